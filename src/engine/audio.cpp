@@ -1,0 +1,5 @@
+#include "engine/audio.hpp"
+namespace engine {
+void Audio::Init(bool) {}
+void Audio::Shutdown() {}
+}  // namespace engine

@@ -1,0 +1,341 @@
+#pragma once
+// Scene objects, components, transforms and weak handles.
+//
+// The engine owns every object; everything else holds a Ref<T>, which reads as null once the
+// object or component has been destroyed (destroy is deferred to the end of the frame).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/task.hpp"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class Collider2D;
+struct Collision2D;
+class World;
+
+// Base of everything that can be destroyed; carries the liveness token that Ref<T> watches.
+class Object {
+public:
+    Object() : life_(std::make_shared<bool>(true)) {}
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // True from Destroy() until the end of the frame, when the object is really deleted.
+    bool isDestroying() const { return destroying_; }
+    std::weak_ptr<bool> life() const { return life_; }
+
+protected:
+    bool destroying_ = false;
+
+private:
+    std::shared_ptr<bool> life_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) life_ = static_cast<const Object*>(p)->life();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+    T* get() const { return life_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { *this = Ref(); }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<bool> life_;
+};
+
+// Position, rotation about z (degrees) and scale, relative to the parent.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    SceneObject& object() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world position, rotation and scale, as the engine does.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int index) const;
+    // Finds a descendant by a slash-separated path of names ("Panel/Button/Label").
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    float localRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees);
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    float rotation() const;
+    void SetRotation(float degrees);
+    Vec3 lossyScale() const;
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformVector(Vec3 local) const;
+    Vec3 InverseTransformVector(Vec3 world) const;
+    Vec2 right() const;
+    Vec2 up() const;
+
+    // Bumped on every change of this transform or an ancestor; renderers and bodies watch it.
+    uint64_t version() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1;  // x' = a*x + c*y + tx, y' = b*x + d*y + ty
+        float tx = 0, ty = 0;
+        float sz = 1, tz = 0;
+        float rotation = 0;
+        Vec3 scale{1, 1, 1};
+        Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
+        Vec3 ApplyVector(Vec3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, sz * v.z}; }
+    };
+    const Affine& world() const;
+    Affine InverseParentApply() const;
+    void MarkDirty();
+
+    SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    mutable Affine world_;
+    mutable bool dirty_ = true;
+    mutable uint64_t version_ = 1;
+};
+
+// Engine layers by name; 0..31, the usual built-in names first.
+class Layers {
+public:
+    static int NameToLayer(std::string_view name);  // -1 when unknown
+    static std::string LayerToName(int layer);
+    static void Define(int layer, std::string name);
+    static uint32_t GetMask(std::initializer_list<std::string_view> names);
+};
+
+using TaskId = uint64_t;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Resumable tasks owned by this component; the first step runs at once.
+    TaskId StartTask(Task task);
+    void StopTask(TaskId id);
+    void StopAllTasks();
+    bool IsTaskRunning(TaskId id) const;
+
+    // Handlers for SendMessage(objectName, method, text).
+    void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
+
+    // Life cycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+
+    // Physics callbacks, dispatched after each fixed step.
+    virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+    virtual void OnCollisionExit2D(const Collision2D& collision) {}
+    virtual void OnTriggerEnter2D(Collider2D& other) {}
+    virtual void OnTriggerStay2D(Collider2D& other) {}
+    virtual void OnTriggerExit2D(Collider2D& other) {}
+
+    // Which of the per-frame calls a component overrides is unknown to the engine, so every
+    // component is stepped; these flags let heavy users opt out cheaply.
+    virtual bool wantsUpdate() const { return true; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend bool SendMessage(std::string_view, std::string_view, const std::string&);
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    uint64_t order_ = 0;         // creation order
+    std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
+};
+
+class SceneObject : public Object {
+public:
+    // Creates an object in the current scene, under parent when given.
+    static SceneObject* Create(std::string name = "New Object", SceneObject* parent = nullptr);
+    ~SceneObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    SceneObject* parent() const;
+
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+        return out;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitTree(includeInactive, [&](const SceneObject& o) {
+            if (!found) found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitTree(includeInactive, [&](const SceneObject& o) {
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent())
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Deferred to the end of the frame (or after delaySeconds of scaled time); children go too.
+    static void Destroy(SceneObject* object, float delaySeconds = 0);
+    static void Destroy(Component* component);
+    // Keeps a root object (and its tree) alive across scene loads.
+    static void DontDestroyOnLoad(SceneObject* object);
+    bool survivesSceneLoad() const;
+
+    // First active object with this name, in creation order.
+    static SceneObject* Find(std::string_view name);
+    template <class T> static T* FindObjectOfType();
+    template <class T> static std::vector<T*> FindObjectsOfType();
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+
+    SceneObject(std::string name, World& world);
+    void Attach(std::unique_ptr<Component> c);
+    // Visits this object and its descendants depth-first until fn returns false.
+    bool VisitTree(bool includeInactive, const std::function<bool(const SceneObject&)>& fn) const;
+
+    World& world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool survives_ = false;
+    uint64_t order_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+}
+
+// Engine message to a named object (plug-in answers): calls the handler a component of the
+// first active object with that name registered for method. False when nobody handles it.
+bool SendMessage(std::string_view objectName, std::string_view method, const std::string& text);
+// The same from any thread; delivered at the start of the next frame.
+void PostMessage(std::string objectName, std::string method, std::string text);
+
+}  // namespace engine
+
+#include "engine/world.hpp"
+
+namespace engine {
+template <class T> T* SceneObject::FindObjectOfType() {
+    T* found = nullptr;
+    World::Current().ForEachComponent([&](Component& c) {
+        if (!found && c.object().activeInHierarchy()) found = dynamic_cast<T*>(&c);
+    });
+    return found;
+}
+template <class T> std::vector<T*> SceneObject::FindObjectsOfType() {
+    std::vector<T*> out;
+    World::Current().ForEachComponent([&](Component& c) {
+        if (auto* t = dynamic_cast<T*>(&c); t && c.object().activeInHierarchy()) out.push_back(t);
+    });
+    return out;
+}
+}  // namespace engine

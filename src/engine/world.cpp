@@ -1,0 +1,497 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "engine/log.hpp"
+#include "engine/object.hpp"
+#include "engine/time.hpp"
+
+namespace engine {
+namespace {
+
+World* g_current = nullptr;
+
+std::map<std::string, Scenes::Builder, std::less<>>& SceneRegistry() {
+    static std::map<std::string, Scenes::Builder, std::less<>> r;
+    return r;
+}
+std::map<std::string, Templates::Builder, std::less<>>& TemplateRegistry() {
+    static std::map<std::string, Templates::Builder, std::less<>> r;
+    return r;
+}
+
+}  // namespace
+
+namespace detail {
+uint64_t CurrentFrame() { return Time::frameCount(); }
+double ScaledNow() { return Time::time(); }
+double UnscaledNow() { return Time::unscaledTime(); }
+bool TaskAlive(TaskId id) { return g_current && g_current->IsTaskRunning(id); }
+}  // namespace detail
+
+World::World() {
+    if (g_current) {
+        std::fprintf(stderr, "engine: a second World was created while one exists\n");
+        std::abort();
+    }
+    g_current = this;
+    Time::state() = {};
+}
+
+World::~World() {
+    DestroyAllNow();
+    Time::state() = {};
+    g_current = nullptr;
+}
+
+World& World::Current() {
+    if (!g_current) {
+        std::fprintf(stderr, "engine: no World exists (create an Engine first)\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- frame steps
+
+void World::BeginFrame(float unscaledDelta) {
+    auto& t = Time::state();
+    t.frameCount += 1;
+    t.unscaledDeltaTime = unscaledDelta;
+    t.deltaTime = std::min(unscaledDelta, Time::kMaximumDelta) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += unscaledDelta;
+    t.realtime += unscaledDelta;
+}
+
+void World::DeliverPostedMessages() {
+    std::vector<Posted> posted;
+    {
+        std::lock_guard lock(postedMutex_);
+        posted.swap(posted_);
+    }
+    for (auto& p : posted) SendMessage(p.object, p.method, p.text);
+}
+
+void World::ForEachFixedStep(const std::function<void()>& step) {
+    auto& t = Time::state();
+    fixedAccumulator_ += t.deltaTime;
+    // A small tolerance so that 0.02 s of accumulated float time counts as one step.
+    constexpr double kEpsilon = 1e-6;
+    while (fixedAccumulator_ + kEpsilon >= Time::kFixedStep) {
+        fixedAccumulator_ -= Time::kFixedStep;
+        t.fixedTime += Time::kFixedStep;
+        t.inFixedStep = true;
+        step();
+        t.inFixedStep = false;
+    }
+}
+
+void World::FixedUpdate() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+}
+
+void World::StartAndUpdate() {
+    std::vector<Component*> pending;
+    pending.swap(pendingStart_);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
+        if (!c) continue;
+        if (c->isDestroying()) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // starts when it is first enabled
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::LateUpdate() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::EndFrame() {
+    // Delayed destroys whose time has come.
+    if (!delayed_.empty()) {
+        double now = Time::time();
+        std::vector<DelayedDestroy> due;
+        std::erase_if(delayed_, [&](const DelayedDestroy& d) {
+            if (d.life.expired()) return true;
+            if (d.at > now) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (auto& d : due)
+            if (!d.life.expired()) ScheduleDestroy(d.object);
+    }
+
+    if (sceneLoadPending_) {
+        for (auto& o : objects_)
+            if (o && !o->parent() && !o->survivesSceneLoad()) ScheduleDestroy(o.get());
+    }
+
+    // OnDestroy handlers may destroy more; run until nothing is left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) DestroyComponentNow(c);
+        std::vector<SceneObject*> objs;
+        objs.swap(destroyQueue_);
+        // An object may be queued and also be inside a tree queued before it: watch liveness.
+        std::vector<std::pair<std::weak_ptr<bool>, SceneObject*>> live;
+        for (SceneObject* o : objs) live.emplace_back(o->life(), o);
+        for (auto& [life, o] : live)
+            if (!life.expired()) DestroyTree(o);
+    }
+
+    if (sceneLoadPending_) {
+        sceneLoadPending_ = false;
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        CompactLists();
+        Scenes::BuildNow(name);
+    }
+    CompactLists();
+}
+
+void World::BroadcastPause(bool paused) {
+    ForEachComponent([&](Component& c) {
+        if (c.isActiveAndEnabled()) c.OnApplicationPause(paused);
+    });
+}
+
+void World::BroadcastFocus(bool focused) {
+    ForEachComponent([&](Component& c) {
+        if (c.isActiveAndEnabled()) c.OnApplicationFocus(focused);
+    });
+}
+
+void World::BroadcastQuit() {
+    ForEachComponent([&](Component& c) {
+        if (c.isActiveAndEnabled()) c.OnApplicationQuit();
+    });
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    auto o = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), *this));
+    o->order_ = nextOrder_++;
+    SceneObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    if (parent) raw->transform_.SetParent(&parent->transform_, false);
+    return raw;
+}
+
+void World::ForEachObject(const std::function<void(SceneObject&)>& fn) {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]) fn(*objects_[i]);
+}
+
+void World::ForEachComponent(const std::function<void(Component&)>& fn) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && !c->isDestroying()) fn(*c);
+}
+
+size_t World::objectCount() const {
+    return size_t(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
+}
+
+void World::DestroyAllNow() {
+    for (int round = 0; round < 8; ++round) {
+        for (auto& o : objects_)
+            if (o && !o->parent()) ScheduleDestroy(o.get());
+        delayed_.clear();
+        sceneLoadPending_ = false;
+        EndFrame();
+        if (objectCount() == 0) break;
+    }
+    for (auto& r : runners_)
+        if (r->root) r->root.destroy();
+    runners_.clear();
+    objects_.clear();
+    components_.clear();
+    pendingStart_.clear();
+}
+
+void World::Register(Component* c) {
+    c->order_ = nextOrder_++;
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+    if (c->object_->activeInHierarchy()) CallAwakeAndEnable(*c);
+}
+
+void World::CallAwakeAndEnable(Component& c) {
+    Ref<Component> alive(&c);
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (!alive || c.isDestroying()) return;
+    }
+    if (c.enabled_ && !c.enableCalled_ && c.object_->activeInHierarchy()) {
+        c.enableCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::CallDisable(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    c.OnDisable();
+}
+
+void World::ActivationChanged(SceneObject& o, bool wasActive) {
+    bool now = o.activeInHierarchy();
+    if (now == wasActive) return;
+    // Walk the part of the tree whose state follows o: children that are themselves inactive keep
+    // their subtree inactive either way.
+    std::vector<SceneObject*> affected;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
+        affected.push_back(&s);
+        for (Transform* c : s.transform_.children_)
+            if (c->owner_.activeSelf_) collect(c->owner_);
+    };
+    collect(o);
+    std::vector<Ref<Component>> comps;
+    for (SceneObject* s : affected)
+        for (auto& c : s->components_) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c || c->isDestroying()) continue;
+        if (now) {
+            CallAwakeAndEnable(*c);
+        } else {
+            CallDisable(*c);
+            StopTasksOf(*c);
+        }
+    }
+}
+
+void World::ScheduleDestroy(SceneObject* o) {
+    if (!o || o->destroying_) return;
+    std::function<void(SceneObject&)> mark = [&](SceneObject& s) {
+        s.destroying_ = true;
+        for (auto& c : s.components_) c->destroying_ = true;
+        for (Transform* c : s.transform_.children_) mark(c->owner_);
+    };
+    mark(*o);
+    destroyQueue_.push_back(o);
+}
+
+void World::ScheduleDestroy(Component* c) {
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::DestroyComponentNow(Component* c) {
+    CallDisable(*c);
+    if (c->awoken_) c->OnDestroy();
+    StopTasksOf(*c);
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    listsDirty_ = true;
+    auto& list = c->object_->components_;
+    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void World::DestroyTree(SceneObject* root) {
+    std::vector<SceneObject*> tree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
+        tree.push_back(&s);
+        for (Transform* c : s.transform_.children_) collect(c->owner_);
+    };
+    collect(*root);
+    for (SceneObject* s : tree)
+        for (auto& c : s->components_) {
+            c->destroying_ = true;
+            CallDisable(*c);
+        }
+    for (SceneObject* s : tree)
+        for (size_t i = 0; i < s->components_.size(); ++i) {
+            Component* c = s->components_[i].get();
+            if (c->awoken_) c->OnDestroy();
+            StopTasksOf(*c);
+        }
+    // Task frames go first, while the objects they point at still exist.
+    std::erase_if(runners_, [](const std::unique_ptr<Runner>& r) {
+        if (!r->stopped || r->running) return false;
+        if (r->root) r->root.destroy();
+        return true;
+    });
+    if (Transform* p = root->transform_.parent_) std::erase(p->children_, &root->transform_);
+    root->transform_.parent_ = nullptr;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* s = *it;
+        for (auto& c : s->components_) {
+            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+        s->transform_.children_.clear();
+        auto found = std::find_if(objects_.begin(), objects_.end(), [s](auto& p) { return p.get() == s; });
+        if (found != objects_.end()) found->reset();
+    }
+    listsDirty_ = true;
+}
+
+void World::CompactLists() {
+    if (!listsDirty_) return;
+    std::erase(components_, nullptr);
+    std::erase(pendingStart_, nullptr);
+    std::erase_if(objects_, [](auto& o) { return o == nullptr; });
+    listsDirty_ = false;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(std::string name) {
+    pendingScene_ = std::move(name);
+    sceneLoadPending_ = true;
+}
+
+void Scenes::Register(std::string name, Builder builder) { SceneRegistry()[std::move(name)] = std::move(builder); }
+
+bool Scenes::Exists(std::string_view name) { return SceneRegistry().count(name) > 0; }
+
+void Scenes::LoadScene(std::string name) {
+    if (!Exists(name)) {
+        Log::Error("Scene '" + name + "' is not registered");
+        return;
+    }
+    World::Current().LoadScene(std::move(name));
+}
+
+const std::string& Scenes::ActiveScene() { return World::Current().activeScene_; }
+
+bool Scenes::BuildNow(std::string_view name) {
+    auto& reg = SceneRegistry();
+    auto it = reg.find(name);
+    if (it == reg.end()) {
+        Log::Error("Scene '" + std::string(name) + "' is not registered");
+        return false;
+    }
+    World::Current().activeScene_ = std::string(name);
+    auto builder = it->second;  // a builder may register more scenes
+    builder();
+    return true;
+}
+
+void Templates::Register(std::string path, Builder builder) { TemplateRegistry()[std::move(path)] = std::move(builder); }
+
+bool Templates::Exists(std::string_view path) { return TemplateRegistry().count(path) > 0; }
+
+SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) {
+    auto& reg = TemplateRegistry();
+    auto it = reg.find(path);
+    if (it == reg.end()) {
+        Log::Error("Template '" + std::string(path) + "' is not registered");
+        return nullptr;
+    }
+    auto builder = it->second;
+    return builder(parent);
+}
+
+// ---------------------------------------------------------------- tasks
+
+TaskId World::StartTask(Component& owner, Task task) {
+    if (!task.valid()) return 0;
+    if (!owner.object_->activeInHierarchy() || owner.isDestroying()) {
+        Log::Warning("StartTask: '" + owner.name() + "' is inactive or destroyed; the task is not started");
+        return 0;
+    }
+    auto runner = std::make_unique<Runner>();
+    runner->id = nextTask_++;
+    runner->owner = &owner;
+    runner->root = task.release();
+    runner->root.promise().chain = &runner->chain;
+    runner->chain.leaf = runner->root;
+    Runner& r = *runner;
+    runners_.push_back(std::move(runner));
+    Resume(r);
+    return r.id;
+}
+
+void World::StopTask(TaskId id) {
+    for (auto& r : runners_)
+        if (r->id == id) r->stopped = true;
+}
+
+void World::StopTasksOf(const Component& owner) {
+    for (auto& r : runners_)
+        if (r->owner == &owner) r->stopped = true;
+}
+
+bool World::IsTaskRunning(TaskId id) const {
+    for (auto& r : runners_)
+        if (r->id == id) return !r->stopped && !r->root.done();
+    return false;
+}
+
+size_t World::runningTaskCount() const {
+    return size_t(std::count_if(runners_.begin(), runners_.end(),
+                                [](auto& r) { return !r->stopped && !r->root.done(); }));
+}
+
+bool World::Ready(const Runner& r) const {
+    const TaskWait& w = r.chain.wait;
+    uint64_t frame = Time::frameCount();
+    switch (w.kind) {
+        case TaskWait::Kind::None: return true;
+        case TaskWait::Kind::Frame: return frame > w.frame;
+        case TaskWait::Kind::Scaled: return frame > w.frame && Time::time() >= w.deadline;
+        case TaskWait::Kind::Unscaled: return frame > w.frame && Time::unscaledTime() >= w.deadline;
+        case TaskWait::Kind::Until: return frame > w.frame && w.predicate();
+        case TaskWait::Kind::Task: return frame > w.frame && !IsTaskRunning(w.task);
+    }
+    return true;
+}
+
+void World::Resume(Runner& r) {
+    r.running = true;
+    r.chain.wait = {};
+    r.chain.leaf.resume();
+    r.running = false;
+    if (r.root.done()) {
+        if (auto error = r.root.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Task failed: ") + e.what());
+            } catch (...) {
+                Log::Error("Task failed with an unknown exception");
+            }
+        }
+        r.stopped = true;
+    }
+}
+
+void World::ResumeTasks() {
+    for (size_t i = 0, n = runners_.size(); i < n; ++i) {
+        Runner& r = *runners_[i];
+        if (r.stopped || r.running || r.root.done()) continue;
+        if (Ready(r)) Resume(r);
+    }
+    std::erase_if(runners_, [](const std::unique_ptr<Runner>& r) {
+        if (!r->stopped || r->running) return false;
+        if (r->root) r->root.destroy();
+        return true;
+    });
+}
+
+}  // namespace engine

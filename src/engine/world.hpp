@@ -1,0 +1,148 @@
+#pragma once
+// The object registry and the core of one frame: life cycle, tasks, deferred destroys and
+// scene loads. Engine (engine.hpp) wraps it with the platform: window, input, physics,
+// rendering and sound.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/task.hpp"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // --- the frame, step by step (Engine::Step calls them in this order) ---
+    void BeginFrame(float unscaledDelta);  // advances the clocks
+    void DeliverPostedMessages();
+    void ForEachFixedStep(const std::function<void()>& step);  // runs step once per 0.02 s of scaled time
+    void FixedUpdate();
+    void StartAndUpdate();
+    void ResumeTasks();
+    void LateUpdate();
+    void EndFrame();  // deferred destroys and scene loads
+
+    void BroadcastPause(bool paused);
+    void BroadcastFocus(bool focused);
+    void BroadcastQuit();
+
+    // --- objects ---
+    SceneObject* CreateObject(std::string name, SceneObject* parent);
+    void ForEachObject(const std::function<void(SceneObject&)>& fn);
+    void ForEachComponent(const std::function<void(Component&)>& fn);
+    size_t objectCount() const;
+    void DestroyAllNow();  // everything, survivors included (engine shutdown)
+
+    // --- scenes ---
+    void LoadScene(std::string name);  // at the end of this frame
+    const std::string& activeScene() const { return activeScene_; }
+
+    // --- tasks ---
+    TaskId StartTask(Component& owner, Task task);
+    void StopTask(TaskId id);
+    void StopTasksOf(const Component& owner);
+    bool IsTaskRunning(TaskId id) const;
+    size_t runningTaskCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class Scenes;
+
+    struct Runner {
+        TaskId id;
+        Component* owner;
+        Task::Handle root;
+        TaskChain chain;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct DelayedDestroy {
+        double at;
+        std::weak_ptr<bool> life;
+        SceneObject* object;
+    };
+
+    void Register(Component* c);
+    void ScheduleDestroy(SceneObject* o);
+    void ScheduleDestroy(Component* c);
+    void DestroyTree(SceneObject* o);
+    void DestroyComponentNow(Component* c);
+    void ActivationChanged(SceneObject& o, bool wasActive);
+    void CallAwakeAndEnable(Component& c);
+    void CallDisable(Component& c);
+    bool Ready(const Runner& r) const;
+    void Resume(Runner& r);
+    void CompactLists();
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    std::vector<Component*> components_;                 // creation order, nulls compacted
+    std::vector<Component*> pendingStart_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    std::deque<std::unique_ptr<Runner>> runners_;
+    uint64_t nextOrder_ = 1;
+    TaskId nextTask_ = 1;
+    bool listsDirty_ = false;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool sceneLoadPending_ = false;
+    double fixedAccumulator_ = 0;
+
+    std::mutex postedMutex_;
+    struct Posted {
+        std::string object, method, text;
+    };
+    std::vector<Posted> posted_;
+    friend void PostMessage(std::string, std::string, std::string);
+};
+
+// Scenes are functions that build their objects, registered by name.
+class Scenes {
+public:
+    using Builder = std::function<void()>;
+    static void Register(std::string name, Builder builder);
+    static bool Exists(std::string_view name);
+    // Loaded at the end of the current frame; objects not kept across loads are destroyed first.
+    static void LoadScene(std::string name);
+    static const std::string& ActiveScene();
+    // Builds the scene now; for the first scene and for tests.
+    static bool BuildNow(std::string_view name);
+};
+
+// Templates build one object tree and return its root; registered by resource path.
+class Templates {
+public:
+    using Builder = std::function<SceneObject*(SceneObject* parent)>;
+    static void Register(std::string path, Builder builder);
+    static bool Exists(std::string_view path);
+    // Null (with a log line) when no template has that path.
+    static SceneObject* Instantiate(std::string_view path, SceneObject* parent = nullptr);
+};
+
+// A reference to a template, as an editor field holds one.
+struct TemplateRef {
+    std::string path;
+    bool valid() const { return Templates::Exists(path); }
+    SceneObject* Instantiate(SceneObject* parent = nullptr) const { return Templates::Instantiate(path, parent); }
+};
+
+}  // namespace engine
