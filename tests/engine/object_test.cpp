@@ -1,0 +1,251 @@
+// Life cycle, activation, deferred destroy, weak handles and the transform hierarchy.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "support/frame_driver.hpp"
+
+using namespace engine;
+using testing_support::FrameDriver;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Records every life-cycle call with its name.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Log(p ? "Pause" : "Resume"); }
+    void OnApplicationFocus(bool f) override { Log(f ? "Focus" : "Blur"); }
+    void OnApplicationQuit() override { Log("Quit"); }
+
+private:
+    void Log(const char* what) { g_calls.push_back(tag_ + "." + what); }
+    std::string tag_;
+};
+
+class ObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    FrameDriver driver;
+};
+
+TEST_F(ObjectTest, LifeCycleRunsInFrameOrder) {
+    auto* o = SceneObject::Create("a");
+    o->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_calls.clear();
+
+    driver.Frame();  // 1/60 s: no fixed step yet (0.0167 < 0.02)
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    g_calls.clear();
+
+    driver.Frame();  // accumulated 0.033: one fixed step before Update
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    g_calls.clear();
+
+    SceneObject::Destroy(o);
+    driver.Frame();
+    ASSERT_GE(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[g_calls.size() - 2], "a.OnDisable");
+    EXPECT_EQ(g_calls.back(), "a.OnDestroy");
+}
+
+TEST_F(ObjectTest, UpdatesFollowCreationOrder) {
+    for (auto name : {"x", "y", "z"}) SceneObject::Create(name)->AddComponent<Recorder>(name);
+    driver.Frame();
+    g_calls.clear();
+    driver.Frame();
+    std::vector<std::string> updates;
+    for (auto& c : g_calls)
+        if (c.ends_with(".Update")) updates.push_back(c);
+    EXPECT_EQ(updates, (std::vector<std::string>{"x.Update", "y.Update", "z.Update"}));
+}
+
+TEST_F(ObjectTest, InactiveObjectDefersAwakeUntilActivated) {
+    auto* parent = SceneObject::Create("p");
+    parent->SetActive(false);
+    auto* child = SceneObject::Create("c", parent);
+    child->AddComponent<Recorder>("c");
+    driver.Frames(2);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    driver.Frame();
+    EXPECT_EQ(g_calls[2], "c.Start");
+
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+    driver.Frame();
+    EXPECT_EQ(g_calls.size(), 1u) << "no Update while inactive";
+}
+
+TEST_F(ObjectTest, DisabledComponentSkipsUpdatesButKeepsObject) {
+    auto* o = SceneObject::Create("a");
+    auto* r = o->AddComponent<Recorder>("a");
+    driver.Frame();
+    g_calls.clear();
+    r->SetEnabled(false);
+    driver.Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable"}));
+    r->SetEnabled(true);
+    EXPECT_EQ(g_calls.back(), "a.OnEnable");
+}
+
+TEST_F(ObjectTest, DestroyIsDeferredAndRefsReadNullAfterward) {
+    auto* parent = SceneObject::Create("p");
+    auto* child = SceneObject::Create("c", parent);
+    auto* comp = child->AddComponent<Recorder>("c");
+    Ref<SceneObject> parentRef(parent), childRef(child);
+    Ref<Recorder> compRef(comp);
+
+    SceneObject::Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_TRUE(parent->isDestroying());
+    EXPECT_TRUE(child->isDestroying());
+    driver.Frame();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(driver.engine().world().objectCount(), 0u);
+}
+
+TEST_F(ObjectTest, DestroyComponentLeavesObject) {
+    auto* o = SceneObject::Create("a");
+    auto* r = o->AddComponent<Recorder>("a");
+    Ref<Recorder> ref(r);
+    SceneObject::Destroy(r);
+    driver.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(SceneObject::Find("a"), o);
+}
+
+TEST_F(ObjectTest, DelayedDestroyWaitsForScaledTime) {
+    auto* o = SceneObject::Create("a");
+    Ref<SceneObject> ref(o);
+    SceneObject::Destroy(o, 0.5f);
+    driver.Seconds(0.4);
+    EXPECT_TRUE(ref);
+    driver.Seconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+// A component that destroys itself and creates another object while being destroyed.
+class Spawner : public Component {
+public:
+    void Update() override { SceneObject::Destroy(&object()); }
+    void OnDestroy() override { SceneObject::Create("spawned"); }
+};
+
+TEST_F(ObjectTest, HandlersMayCreateAndDestroyDuringTheFrame) {
+    SceneObject::Create("s")->AddComponent<Spawner>();
+    driver.Frame();
+    EXPECT_EQ(SceneObject::Find("s"), nullptr);
+    EXPECT_NE(SceneObject::Find("spawned"), nullptr);
+}
+
+TEST_F(ObjectTest, ApplicationEventsReachActiveComponents) {
+    SceneObject::Create("a")->AddComponent<Recorder>("a");
+    auto* off = SceneObject::Create("off");
+    off->AddComponent<Recorder>("off");
+    off->SetActive(false);
+    driver.Frame();
+    g_calls.clear();
+    driver.engine().PostAppEvent(AppEvent::Pause);
+    driver.engine().PostAppEvent(AppEvent::Pause);  // repeated pause is one pause
+    driver.engine().PostAppEvent(AppEvent::FocusLost);
+    driver.Frame();
+    driver.engine().PostAppEvent(AppEvent::Resume);
+    driver.engine().PostAppEvent(AppEvent::Quit);
+    driver.Frame();
+    std::vector<std::string> events;
+    for (auto& c : g_calls)
+        if (!c.ends_with("Update") && !c.ends_with("LateUpdate")) events.push_back(c);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Pause", "a.Blur", "a.Resume", "a.Quit"}));
+    EXPECT_TRUE(driver.engine().quitRequested());
+}
+
+TEST_F(ObjectTest, TransformHierarchyComposesAndKeepsWorldPose) {
+    auto* parent = SceneObject::Create("p");
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalRotation(90);
+    parent->transform().SetLocalScale({2, 2, 1});
+    auto* child = SceneObject::Create("c", parent);
+    child->transform().SetLocalPosition({1, 0, 0});
+
+    Vec3 w = child->transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-4);
+    EXPECT_NEAR(w.y, 2, 1e-4);
+    EXPECT_NEAR(child->transform().rotation(), 90, 1e-4);
+
+    // Round trip through the inverse.
+    Vec3 back = parent->transform().InverseTransformPoint(w);
+    EXPECT_NEAR(back.x, 1, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+
+    // Re-parenting with worldPositionStays keeps the world position.
+    auto* other = SceneObject::Create("o");
+    other->transform().SetLocalPosition({-5, 3, 0});
+    child->transform().SetParent(&other->transform(), true);
+    EXPECT_NEAR(child->transform().position().x, 10, 1e-4);
+    EXPECT_NEAR(child->transform().position().y, 2, 1e-4);
+    EXPECT_NEAR(child->transform().localPosition().x, 15, 1e-4);
+
+    // A cycle is refused.
+    other->transform().SetParent(&child->transform());
+    EXPECT_EQ(other->transform().parent(), nullptr);
+}
+
+TEST_F(ObjectTest, FindAndSiblingOrder) {
+    auto* root = SceneObject::Create("root");
+    auto* a = SceneObject::Create("a", root);
+    auto* b = SceneObject::Create("b", root);
+    SceneObject::Create("leaf", b);
+    EXPECT_EQ(&root->transform().Find("b/leaf")->object(), SceneObject::Find("leaf"));
+    EXPECT_EQ(root->transform().Find("b/none"), nullptr);
+    b->transform().SetAsFirstSibling();
+    EXPECT_EQ(&root->transform().GetChild(0)->object(), b);
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+    a->SetActive(false);
+    EXPECT_EQ(SceneObject::Find("a"), nullptr) << "Find sees active objects only";
+}
+
+class Listener : public Component {
+public:
+    void Awake() override {
+        RegisterMessage("OnReferrer", [this](const std::string& text) { received.push_back(text); });
+    }
+    std::vector<std::string> received;
+};
+
+TEST_F(ObjectTest, MessagesReachNamedObjectsAndPostedOnesArriveNextFrame) {
+    auto* l = SceneObject::Create("_Native")->AddComponent<Listener>();
+    EXPECT_TRUE(SendMessage("_Native", "OnReferrer", "one"));
+    LogCapture log;
+    EXPECT_FALSE(SendMessage("_Native", "Unknown", "x"));
+    EXPECT_FALSE(SendMessage("_Nobody", "OnReferrer", "x"));
+    EXPECT_EQ(log.Count("SendMessage"), 2);
+
+    PostMessage("_Native", "OnReferrer", "two");
+    EXPECT_EQ(l->received.size(), 1u);
+    driver.Frame();
+    EXPECT_EQ(l->received, (std::vector<std::string>{"one", "two"}));
+}
+
+}  // namespace
