@@ -7,10 +7,13 @@
 #include <cstdlib>
 
 #include "engine/audio.hpp"
+#include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/prefs.hpp"
 #include "engine/random.hpp"
+#include "engine/resources.hpp"
 #include "engine/time.hpp"
 
 namespace engine {
@@ -34,6 +37,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         std::abort();
     }
     g_engine = this;
+    if (!options_.dataDir.empty()) {
+        Paths::SetDataDir(options_.dataDir);
+        // The store and the device id live in the data folder: bind them to this one.
+        Prefs::Close();
+        Device::ResetUniqueIdentifierCache();
+    }
     Random::InitState(options_.seed);
     Input::Reset();
     physics_ = std::make_unique<PhysicsWorld>();
@@ -59,6 +68,7 @@ Engine::~Engine() {
     Audio::Shutdown();
     renderer_.reset();
     physics_.reset();
+    Prefs::Close();
     Input::Reset();
     g_engine = nullptr;
 }

@@ -1,0 +1,5 @@
+#include "scenes.hpp"
+
+#include "ci_scene.hpp"
+
+void RegisterScenes() { RegisterCiScene(); }

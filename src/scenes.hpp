@@ -1,0 +1,3 @@
+#pragma once
+// Registers every scene and template of the program.
+void RegisterScenes();
