@@ -70,6 +70,7 @@ Engine::~Engine() {
     physics_.reset();
     Prefs::Close();
     Input::Reset();
+    Screen::SetResolution(Screen::kDesignWidth, Screen::kDesignHeight);
     g_engine = nullptr;
 }
 
@@ -197,6 +198,18 @@ void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
 int Application::targetFrameRate() { return g_targetFrameRate; }
 void Application::SetVSyncCount(int count) { g_vSyncCount = count; }
 int Application::vSyncCount() { return g_vSyncCount; }
+
+namespace {
+int g_screenWidth = Screen::kDesignWidth;
+int g_screenHeight = Screen::kDesignHeight;
+}  // namespace
+int Screen::width() { return g_screenWidth; }
+int Screen::height() { return g_screenHeight; }
+void Screen::SetResolution(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    g_screenWidth = width;
+    g_screenHeight = height;
+}
 
 void Screen::SetSleepTimeout(int seconds) { g_sleepTimeout = seconds; }
 int Screen::sleepTimeout() { return g_sleepTimeout; }

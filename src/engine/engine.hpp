@@ -95,13 +95,16 @@ public:
     static int vSyncCount();
 };
 
-// Design resolution: the screen the system code sees, whatever the window's size.
+// The screen the system code sees, whatever the window's size: the design resolution 720x1280
+// unless a test sets another one (a phone of another shape).
 class Screen {
 public:
     static constexpr int kDesignWidth = 720;
     static constexpr int kDesignHeight = 1280;
-    static int width() { return kDesignWidth; }
-    static int height() { return kDesignHeight; }
+    static int width();
+    static int height();
+    // Logical size in pixels; the renderer follows it from its next frame.
+    static void SetResolution(int width, int height);
     // Screen sleep time-out; the desktop ignores it but remembers it.
     static void SetSleepTimeout(int seconds);
     static int sleepTimeout();

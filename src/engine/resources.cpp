@@ -23,6 +23,7 @@ namespace {
 struct PathState {
     std::mutex mutex;
     std::string assetsDir;
+    std::string generatedDir;
     std::string dataDir;
     // The folders last created, so each is created once but a changed one again.
     std::string createdDataDir;
@@ -65,17 +66,10 @@ bool IsSafeAssetPath(const std::string& path) {
     return true;
 }
 
-std::optional<fs::path> ResolveAsset(const std::string& path) {
-    if (path.empty()) {
-        Log::Error("Resources: empty path");
-        return std::nullopt;
-    }
-    if (!IsSafeAssetPath(path)) {
-        Log::Error("Resources: refused a path outside the assets folder: " + path);
-        return std::nullopt;
-    }
+std::optional<fs::path> FindIn(const std::string& root, const std::string& path) {
+    if (root.empty()) return std::nullopt;
     std::error_code ec;
-    fs::path exact = fs::path(Paths::AssetsDir()) / path;
+    fs::path exact = fs::path(root) / path;
     if (fs::is_regular_file(exact, ec)) return exact;
 
     // Name without extension: pick the first match by file name so the choice is stable.
@@ -89,6 +83,20 @@ std::optional<fs::path> ResolveAsset(const std::string& path) {
         if (!best || candidate.filename() < best->filename()) best = candidate;
     }
     return best;
+}
+
+std::optional<fs::path> ResolveAsset(const std::string& path) {
+    if (path.empty()) {
+        Log::Error("Resources: empty path");
+        return std::nullopt;
+    }
+    if (!IsSafeAssetPath(path)) {
+        Log::Error("Resources: refused a path outside the assets folder: " + path);
+        return std::nullopt;
+    }
+    for (const std::string& root : {Paths::AssetsDir(), Paths::GeneratedAssetsDir()})
+        if (auto found = FindIn(root, path)) return found;
+    return std::nullopt;
 }
 
 template <typename Container>
@@ -151,6 +159,16 @@ std::string Paths::AssetsDir() {
 void Paths::SetAssetsDir(std::string dir) {
     std::lock_guard lock(State().mutex);
     State().assetsDir = std::move(dir);
+}
+
+std::string Paths::GeneratedAssetsDir() {
+    std::lock_guard lock(State().mutex);
+    return State().generatedDir.empty() ? std::string(VOLLEY_GENERATED_ASSETS_DIR) : State().generatedDir;
+}
+
+void Paths::SetGeneratedAssetsDir(std::string dir) {
+    std::lock_guard lock(State().mutex);
+    State().generatedDir = std::move(dir);
 }
 
 std::string Paths::StreamingAssetsDir() { return AssetsDir() + "/StreamingAssets"; }

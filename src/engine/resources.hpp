@@ -13,6 +13,10 @@ struct Paths {
     static std::string AssetsDir();
     static void SetAssetsDir(std::string dir);
     static std::string StreamingAssetsDir();
+    // Assets made at build time (encoded settings, generated art); searched after AssetsDir().
+    // VOLLEY_GENERATED_ASSETS_DIR unless set. An empty dir restores the default.
+    static std::string GeneratedAssetsDir();
+    static void SetGeneratedAssetsDir(std::string dir);
 
     // Persistent user data: the set folder, else $XDG_DATA_HOME/volley or ~/.local/share/volley.
     // Created on first use. An empty dir restores the default.
@@ -36,8 +40,9 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes);
 // PNG file bytes; empty on failure (logged).
 std::vector<uint8_t> EncodePng(const Image& image);
 
-// Loads assets by path relative to Paths::AssetsDir(), with or without the file's extension:
-// the exact name is tried first, then name + any extension in that folder.
+// Loads assets by path relative to Paths::AssetsDir() (then Paths::GeneratedAssetsDir()), with or
+// without the file's extension: the exact name is tried first, then name + any extension in
+// that folder.
 class Resources {
 public:
     static std::optional<std::string> LoadText(const std::string& path);

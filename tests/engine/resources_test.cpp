@@ -51,7 +51,10 @@ protected:
         WriteFile(root / "assets/Text/lang.u8csv", "\xED\x95\x9C,ko\n");
         fs::create_directories(root / "assets/Folder.d");
     }
-    void TearDown() override { Paths::SetAssetsDir(""); }
+    void TearDown() override {
+        Paths::SetAssetsDir("");
+        Paths::SetGeneratedAssetsDir("");
+    }
 
     TempDir root;
     const std::string kSettings{"\x08\x01\x00settings", 11};
@@ -99,6 +102,15 @@ TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefusedAndLogged) {
     LogCapture log;
     EXPECT_FALSE(Resources::Exists(""));
     EXPECT_TRUE(log.Contains("Resources: empty path"));
+}
+
+TEST_F(ResourcesTest, BuildMadeAssetsAreFoundAfterTheShippedOnes) {
+    Paths::SetGeneratedAssetsDir(root / "generated");
+    WriteFile(root / "generated/UiAtlas/Common.json", "generated");
+    WriteFile(root / "generated/Json/BallProduct.json", "shadowed");
+    EXPECT_EQ(Resources::LoadText("UiAtlas/Common"), "generated");
+    EXPECT_EQ(Resources::LoadText("Json/BallProduct"), "{\"ball\": 1}") << "the shipped file wins";
+    EXPECT_FALSE(Resources::LoadText("../generated/UiAtlas/Common.json")) << "no escape through either root";
 }
 
 TEST_F(ResourcesTest, StreamingAssetsLiveInTheAssetsFolder) {
