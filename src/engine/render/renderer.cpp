@@ -1,14 +1,326 @@
 #include "engine/render/renderer.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/text.hpp"
+
 namespace engine {
 namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
 Renderer* g_renderer = nullptr;
+std::atomic<uint64_t> g_generation{0};
+
+std::string SdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        default: return KeyCode::None;
+    }
 }
-Renderer::Renderer(const RendererOptions&) { g_renderer = this; }
-Renderer::~Renderer() { g_renderer = nullptr; }
+
+// The engine numbers buttons left 0, right 1, middle 2.
+int MapButton(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+// Logical (y down) to design pixels (y up).
+Vec2 Design(float x, float y) { return {x, float(kHeight) - y}; }
+
+}  // namespace
+
+Renderer::Renderer(const RendererOptions& options)
+    : headless_(options.headless), generation_(++g_generation), context_(*this) {
+    g_renderer = this;
+    if (headless_) {
+        // No video subsystem: a software renderer on a plain surface runs without a display.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface_) {
+            Log::Error(SdlError("Renderer: cannot create the offscreen surface"));
+            return;
+        }
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdl_) Log::Error(SdlError("Renderer: cannot create the software renderer"));
+    } else if (!OpenWindow(options)) {
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        sdl_ = nullptr;
+    }
+    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::OpenWindow(const RendererOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(SdlError("Renderer: cannot start the video subsystem"));
+        return false;
+    }
+    videoInitialised_ = true;
+    // Portrait 9:16 at most 85% of the usable desktop height, so the whole frame shows.
+    int height = 720;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+        height = std::clamp(int(usable.h * 0.85f), 320, kHeight);
+    int width = height * kWidth / kHeight;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(SdlError("Renderer: cannot open the window"));
+        return false;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) {
+        Log::Warning(SdlError("Renderer: no accelerated renderer, using software"));
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!sdl_) {
+        Log::Error(SdlError("Renderer: cannot create a renderer"));
+        return false;
+    }
+    // Letterboxing, and mouse events in logical coordinates.
+    SDL_RenderSetLogicalSize(sdl_, kWidth, kHeight);
+    // The frame is drawn at design size so that captures are 720x1280 whatever the window.
+    frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    if (!frame_) {
+        Log::Error(SdlError("Renderer: cannot create the frame texture"));
+        return false;
+    }
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    SDL_StopTextInput();
+    return true;
+}
+
+Renderer::~Renderer() {
+    // Destroying the SDL renderer frees every texture made on it; textures see the new
+    // generation and never touch their stale handles.
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    FontLibrary::Clear();
+    if (g_renderer == this) g_renderer = nullptr;
+}
+
 Renderer* Renderer::Current() { return g_renderer; }
-bool Renderer::ok() const { return true; }
-std::vector<AppEvent> Renderer::PollEvents() { return {}; }
-void Renderer::Render() {}
-bool Renderer::CapturePng(const std::string&) { return false; }
+
+void Renderer::SyncTextInput() {
+    bool want = Input::textInputActive();
+    if (want != bool(SDL_IsTextInputActive())) {
+        if (want)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+std::vector<AppEvent> Renderer::PollEvents() {
+    std::vector<AppEvent> out;
+    if (headless_ || !window_) return out;
+    SyncTextInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: out.push_back(AppEvent::Quit); break;
+            case SDL_APP_WILLENTERBACKGROUND: out.push_back(AppEvent::Pause); break;
+            case SDL_APP_DIDENTERFOREGROUND: out.push_back(AppEvent::Resume); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED: out.push_back(AppEvent::Pause); break;
+                    case SDL_WINDOWEVENT_RESTORED: out.push_back(AppEvent::Resume); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(AppEvent::FocusLost); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(AppEvent::FocusGained); break;
+                    default: break;  // resizes: the logical size keeps the letterbox right
+                }
+                break;
+            // Touches also arrive as synthetic mouse events; those are skipped.
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectPointerMove(Design(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int button = MapButton(e.button.button);
+                if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
+                Vec2 p = Design(float(e.button.x), float(e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    Input::InjectPointerDown(p, button);
+                else
+                    Input::InjectPointerUp(p, button);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) Input::InjectScroll({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger coordinates are normalised to the window, not logical.
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float lx = 0, ly = 0;
+                SDL_RenderWindowToLogical(sdl_, int(e.tfinger.x * float(ww)), int(e.tfinger.y * float(wh)), &lx, &ly);
+                TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                   : e.type == SDL_FINGERUP   ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+                Input::InjectTouch(int(e.tfinger.fingerId), phase, Design(lx, ly));
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                SDL_Keycode sym = e.key.keysym.sym;
+                bool down = e.type == SDL_KEYDOWN;
+                // Text fields read backspace and return from the typed text, repeats included.
+                if (down && Input::textInputActive()) {
+                    if (sym == SDLK_BACKSPACE) Input::InjectText("\b");
+                    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) Input::InjectText("\n");
+                }
+                if (e.key.repeat) break;
+                KeyCode key = MapKey(sym);
+                if (key == KeyCode::None) break;
+                if (down)
+                    Input::InjectKeyDown(key);
+                else
+                    Input::InjectKeyUp(key);
+                break;
+            }
+            case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+            case SDL_TEXTEDITING: Input::InjectComposition(e.edit.text); break;
+            default: break;
+        }
+    }
+    return out;
+}
+
+void Renderer::Render() {
+    if (!sdl_) return;
+    if (frame_) SDL_SetRenderTarget(sdl_, frame_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    context_.BeginFrame(sdl_);
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* cam : cameras) DrawView(cam);
+    DrawView(nullptr);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+
+    if (frame_) {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        SDL_RenderCopy(sdl_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(sdl_);
+    }
+}
+
+void Renderer::DrawView(const Camera* camera) {
+    SDL_Rect viewport{0, 0, kWidth, kHeight};
+    Affine2D map{1, 0, 0, -1, 0, float(kHeight)};  // design pixels, y up
+    if (camera) {
+        Rect pr = camera->pixelRect();
+        int x0 = int(std::lround(pr.x)), x1 = int(std::lround(pr.xMax()));
+        int y0 = int(std::lround(pr.y)), y1 = int(std::lround(pr.yMax()));
+        viewport = {x0, kHeight - y1, x1 - x0, y1 - y0};
+        SDL_Rect screen{0, 0, kWidth, kHeight};
+        if (!SDL_IntersectRect(&viewport, &screen, &viewport)) return;
+        map = camera->WorldToPixels();
+        if (camera->clearFlags == CameraClearFlags::SolidColor) {
+            const Color& bg = camera->backgroundColor;
+            SDL_Color c = ToSdlColor(bg);
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(sdl_, &viewport);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        }
+    }
+
+    visible_.clear();
+    for (Drawable* d : Drawable::All()) {
+        if (d->screenSpace != (camera == nullptr)) continue;
+        if (d->isDestroying() || d->object().isDestroying() || !d->isActiveAndEnabled()) continue;
+        int layer = d->object().layer();
+        if (camera && (layer < 0 || layer > 31 || !(camera->cullingMask & (1u << layer)))) continue;
+        visible_.emplace_back(d->sortKey(), d);
+    }
+    if (visible_.empty()) return;
+    std::sort(visible_.begin(), visible_.end(),
+              [](const auto& x, const auto& y) { return DrawsBefore(x.first, y.first); });
+
+    context_.BeginView(camera, map, viewport);
+    for (auto& [key, d] : visible_) {
+        if (!context_.SetClip(d->clipRect)) continue;
+        d->Draw(context_);
+    }
+    context_.Flush();
+}
+
+Image Renderer::ReadPixels() {
+    Image image;
+    if (!sdl_) return image;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.rgba.resize(size_t(kWidth) * kHeight * 4);
+    if (frame_) SDL_SetRenderTarget(sdl_, frame_);
+    SDL_Rect all{0, 0, kWidth, kHeight};
+    if (SDL_RenderReadPixels(sdl_, &all, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), kWidth * 4) != 0) {
+        Log::Error(SdlError("Renderer: cannot read the frame"));
+        image = {};
+    }
+    if (frame_) SDL_SetRenderTarget(sdl_, nullptr);
+    return image;
+}
+
+bool Renderer::CapturePng(const std::string& path) {
+    Image image = ReadPixels();
+    if (image.rgba.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(SdlError("Renderer: cannot wrap the frame"));
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error(std::string("Renderer: cannot write ") + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
 }  // namespace engine

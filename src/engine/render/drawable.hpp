@@ -1,0 +1,137 @@
+#pragma once
+// What the renderer draws: Drawable components, their sort keys and sorting layers, and the
+// context they draw through (batched SDL_RenderGeometry calls, camera mapping, clipping).
+#include <SDL_render.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class Texture;
+
+// Sorting layers by name; "Default" (id 0, value 0) always exists. A layer with a lower value
+// draws first.
+class SortingLayers {
+public:
+    // Adds a layer, or gives an existing one a new value; returns its id.
+    static int Define(std::string name, int value);
+    static int NameToID(std::string_view name);  // -1 when unknown
+    static std::string IDToName(int id);         // empty when unknown
+    static int GetLayerValueFromID(int id);      // 0 when unknown
+    static int GetLayerValueFromName(std::string_view name);
+    static bool IsValid(int id);
+};
+
+// A 2D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // This map applied after o.
+    constexpr Affine2D operator*(const Affine2D& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    // The object's local xy to world xy (position, rotation and lossy scale).
+    static Affine2D Of(const Transform& t);
+};
+
+inline SDL_Color ToSdlColor(Color c) {
+    auto byte = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Draw order within a camera: layer value, then order, then depth (larger first), then sequence.
+struct SortKey {
+    int layerValue = 0;
+    int order = 0;
+    float depth = 0;        // world z; the camera looks down +z, so larger z is farther
+    uint64_t sequence = 0;  // creation order, for a stable result
+};
+bool DrawsBefore(const SortKey& x, const SortKey& y);
+
+class RenderContext {
+public:
+    Renderer& renderer() const { return *renderer_; }
+    SDL_Renderer* sdl() const { return sdl_; }
+    // The camera being drawn; null while screen-space drawables draw.
+    const Camera* camera() const { return camera_; }
+    // World (screen space: design pixels, origin bottom-left) to SDL pixels (origin top-left).
+    const Affine2D& worldToPixels() const { return worldToPixels_; }
+    Affine2D ObjectToPixels(const Transform& t) const { return worldToPixels_ * Affine2D::Of(t); }
+
+    // Queues triangles; consecutive calls with the same texture and clip reach SDL as one call.
+    // texture null draws vertex colours only. Indices are relative to these vertices.
+    void DrawTriangles(Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+    // The same, letting the caller write vertexCount vertices in place (valid until the next call).
+    SDL_Vertex* AddTriangles(Texture* texture, int vertexCount, std::span<const int> indices);
+    void Flush();
+
+    // SDL draw calls since the renderer's frame began.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    friend class Renderer;
+    explicit RenderContext(Renderer& r) : renderer_(&r) {}
+    void BeginFrame(SDL_Renderer* sdl);
+    void BeginView(const Camera* camera, const Affine2D& worldToPixels, const SDL_Rect& viewport);
+    // Clip in screen pixels (origin bottom-left), intersected with the view; false when empty.
+    bool SetClip(const std::optional<Rect>& screenRect);
+    // Draws what is queued before gpu goes away.
+    void Forget(SDL_Texture* gpu);
+
+    Renderer* renderer_;
+    SDL_Renderer* sdl_ = nullptr;
+    const Camera* camera_ = nullptr;
+    Affine2D worldToPixels_;
+    SDL_Rect viewport_{};
+    SDL_Rect clip_{};
+    bool clipSet_ = false;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int drawCalls_ = 0;
+};
+
+// Base of everything the renderer draws. Registered from construction to destruction; drawn
+// while active and enabled, by every camera whose culling mask holds the object's layer, or in
+// screen space after all cameras.
+class Drawable : public Component {
+public:
+    Drawable();
+    ~Drawable() override;
+
+    int sortingLayerID = 0;
+    int sortingOrder = 0;
+    // Draws in design pixels (origin bottom-left) after all cameras, ignoring them.
+    bool screenSpace = false;
+    // Screen pixels, origin bottom-left; nothing outside is drawn.
+    std::optional<Rect> clipRect;
+
+    std::string sortingLayerName() const { return SortingLayers::IDToName(sortingLayerID); }
+    // An unknown name keeps the current layer (logged).
+    void SetSortingLayerName(std::string_view name);
+
+    uint64_t sequence() const { return sequence_; }
+    virtual SortKey sortKey() const;
+    virtual void Draw(RenderContext& context) = 0;
+
+    // Every live drawable, in no particular order.
+    static const std::vector<Drawable*>& All();
+
+private:
+    uint64_t sequence_;
+    size_t index_;  // position in All()
+};
+
+}  // namespace engine
