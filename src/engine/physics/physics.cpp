@@ -1,17 +1,370 @@
 #include "engine/physics/physics.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <tuple>
+
+#include "engine/log.hpp"
+#include "engine/physics/internal.hpp"
 
 namespace engine {
 namespace {
+
 PhysicsWorld* g_world = nullptr;
+
+// Unity-style iteration counts.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
 }
-PhysicsWorld::PhysicsWorld() { g_world = this; }
-PhysicsWorld::~PhysicsWorld() { g_world = nullptr; }
+
+struct DispatchScope {
+    bool& flag;
+    explicit DispatchScope(bool& f) : flag(f) { flag = true; }
+    ~DispatchScope() { flag = false; }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { g_world = this; }
+
+PhysicsWorld::~PhysicsWorld() {
+    impl_.reset();
+    g_world = nullptr;
+}
+
 PhysicsWorld& PhysicsWorld::Current() {
-    if (!g_world) std::abort();
+    if (!g_world) {
+        std::fprintf(stderr, "engine: no PhysicsWorld exists (create an Engine first)\n");
+        std::abort();
+    }
     return *g_world;
 }
-void PhysicsWorld::Step(float) {}
-void PhysicsWorld::DispatchContacts() {}
+
+bool PhysicsWorld::HasCurrent() { return g_world != nullptr; }
+
+void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
+
+void PhysicsWorld::DispatchContacts() { impl_->Dispatch(true); }
+
+// ---------------------------------------------------------------- Impl
+
+PhysicsWorld::Impl::Impl() {
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    world.SetAllowSleeping(true);
+    world.SetContinuousPhysics(true);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components that outlive the world (never in an Engine) must not touch freed bodies.
+    for (Rigidbody2D* rb : bodies) {
+        rb->body_ = nullptr;
+        rb->registered_ = false;
+    }
+    for (Collider2D* c : colliders) {
+        c->fixtures_.clear();
+        c->ownBody_ = nullptr;
+        c->attached_ = nullptr;
+        c->live_ = false;
+        c->registered_ = false;
+    }
+    world.SetContactListener(nullptr);
+    world.SetContactFilter(nullptr);
+}
+
+bool PhysicsWorld::Impl::ShouldTouch(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return ((ignoreMask[size_t(a)] >> b) & 1u) == 0;
+}
+
+void PhysicsWorld::Impl::RefilterAll() {
+    for (Collider2D* c : colliders)
+        for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+void PhysicsWorld::Impl::Sync() {
+    for (Collider2D* c : colliders) {
+        if (!c->live_) continue;
+        if (int layer = c->object().layer(); layer != c->syncedLayer_) {
+            c->syncedLayer_ = layer;
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+            if (c->attached_ && c->attached_->body_) c->attached_->body_->SetAwake(true);
+        }
+        uint64_t v = c->transform().version();
+        if (v == c->syncedVersion_) continue;
+        c->syncedVersion_ = v;
+        // A new parent may bring another body.
+        if (c->FindRigidbody() != c->attached_) {
+            c->Attach();
+            continue;
+        }
+        if (c->ownBody_) {
+            const Transform& t = c->transform();
+            c->ownBody_->SetTransform(ToB2(t.position().xy()), t.rotation() * kDeg2Rad);
+        }
+        c->UpdateShapes(false);
+    }
+    for (Rigidbody2D* rb : bodies) {
+        if (!rb->body_) continue;
+        const Transform& t = rb->transform();
+        uint64_t v = t.version();
+        if (v == rb->syncedVersion_) continue;
+        rb->syncedVersion_ = v;
+        rb->body_->SetTransform(ToB2(t.position().xy()), t.rotation() * kDeg2Rad);
+        rb->writtenPosition_ = {rb->body_->GetPosition().x, rb->body_->GetPosition().y};
+        rb->writtenAngle_ = rb->body_->GetAngle();
+        if (rb->type_ != RigidbodyType2D::Static) rb->body_->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    std::vector<std::pair<int, Rigidbody2D*>> moved;
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* b = rb->body_;
+        if (!b || !b->IsEnabled() || rb->type_ == RigidbodyType2D::Static) continue;
+        if (b->GetPosition().x == rb->writtenPosition_.x && b->GetPosition().y == rb->writtenPosition_.y &&
+            b->GetAngle() == rb->writtenAngle_)
+            continue;
+        moved.emplace_back(Depth(rb->transform()), rb);
+    }
+    // Parents first, so that a child body's world pose is set after its parent moved.
+    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, rb] : moved) {
+        Transform& t = rb->transform();
+        b2Vec2 p = rb->body_->GetPosition();
+        t.SetPosition({p.x * unitsPerMeter, p.y * unitsPerMeter, t.position().z});
+        t.SetRotation(rb->body_->GetAngle() * kRad2Deg);
+        rb->writtenPosition_ = {p.x, p.y};
+        rb->writtenAngle_ = rb->body_->GetAngle();
+    }
+    // Our own writes are not user moves: neither for the body nor for its colliders.
+    for (auto& [depth, rb] : moved) {
+        rb->syncedVersion_ = rb->transform().version();
+        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext())
+            if (Collider2D* c = detail::ColliderOf(f)) c->syncedVersion_ = c->transform().version();
+    }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    Sync();
+    std::vector<Rigidbody2D*> moving;
+    for (Rigidbody2D* rb : bodies) {
+        if (!rb->hasMoveTarget_) continue;
+        rb->hasMoveTarget_ = false;
+        if (!rb->body_ || rb->type_ == RigidbodyType2D::Static || dt <= 0) continue;
+        rb->savedVelocity_ = FromB2(rb->body_->GetLinearVelocity());
+        Vec2 at = FromB2(rb->body_->GetPosition());
+        rb->body_->SetLinearVelocity(ToB2((rb->moveTarget_ - at) / dt));
+        rb->body_->SetAwake(true);
+        moving.push_back(rb);
+    }
+    ++stepIndex;
+    world.Step(dt, kVelocityIterations, kPositionIterations);
+    for (Rigidbody2D* rb : moving) rb->body_->SetLinearVelocity(ToB2(rb->savedVelocity_));
+    WriteBack();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* ca = detail::ColliderOf(fa);
+    Collider2D* cb = detail::ColliderOf(fb);
+    if (!ca || !cb) return;
+    bool flip = ca->serial_ > cb->serial_;
+    if (flip) {
+        std::swap(ca, cb);
+        std::swap(fa, fb);
+    }
+    PairKey key{ca->serial_, cb->serial_};
+    Pair& p = pairs[key];
+    if (p.touching++ > 0) return;  // another fixture of the same two colliders
+    p.a = ca;
+    p.b = cb;
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    p.enterStep = stepIndex;
+    Event e{true, p.trigger, key, ca, cb, {}, {}, {}, {}};
+    e.velA = FromB2(fa->GetBody()->GetLinearVelocity());
+    e.velB = FromB2(fb->GetBody()->GetLinearVelocity());
+    if (!p.trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        for (int i = 0; i < contact->GetManifold()->pointCount; ++i) e.points.push_back(FromB2(wm.points[i]));
+        e.normal = flip ? Vec2{-wm.normal.x, -wm.normal.y} : Vec2{wm.normal.x, wm.normal.y};
+    }
+    pending.push_back(std::move(e));
+}
+
+void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* ca = detail::ColliderOf(fa);
+    Collider2D* cb = detail::ColliderOf(fb);
+    if (!ca || !cb) return;
+    if (ca->serial_ > cb->serial_) {
+        std::swap(ca, cb);
+        std::swap(fa, fb);
+    }
+    PairKey key{ca->serial_, cb->serial_};
+    auto it = pairs.find(key);
+    if (it == pairs.end() || --it->second.touching > 0) return;
+    Event e{false, it->second.trigger, key, ca, cb, {}, {}, {}, {}};
+    e.velA = FromB2(fa->GetBody()->GetLinearVelocity());
+    e.velB = FromB2(fb->GetBody()->GetLinearVelocity());
+    pairs.erase(it);
+    pending.push_back(std::move(e));
+}
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    Collider2D* a = detail::ColliderOf(fa);
+    Collider2D* b = detail::ColliderOf(fb);
+    if (!a || !b) return true;
+    // Read at filter time; Sync refilters when an object's layer changes.
+    return ShouldTouch(a->object().layer(), b->object().layer());
+}
+
+namespace {
+
+// The components told about a collider's contacts: its object's, and its body's object's when
+// the body sits on an ancestor.
+std::vector<Ref<Component>> Receivers(Collider2D& c) {
+    std::vector<Ref<Component>> out;
+    for (auto& comp : c.object().components()) out.emplace_back(comp.get());
+    if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object())
+        for (auto& comp : rb->object().components()) out.emplace_back(comp.get());
+    return out;
+}
+
+bool Receives(const Ref<Component>& r) {
+    Component* c = r.get();
+    return c && !c->isDestroying() && c->object().activeInHierarchy();
+}
+
+enum class TriggerCall { Enter, Stay, Exit };
+
+void SendTrigger(TriggerCall call, Collider2D& self, Collider2D& other) {
+    Ref<Collider2D> otherRef(&other);
+    for (auto& r : Receivers(self)) {
+        if (!Receives(r) || !otherRef) continue;
+        switch (call) {
+            case TriggerCall::Enter: r->OnTriggerEnter2D(other); break;
+            case TriggerCall::Stay: r->OnTriggerStay2D(other); break;
+            case TriggerCall::Exit: r->OnTriggerExit2D(other); break;
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Dispatch(bool withStays) {
+    if (dispatching) return;
+    DispatchScope scope(dispatching);
+    std::vector<Event> batch;
+    batch.swap(pending);
+    // Box2D's order depends on its trees; the pairs' creation order does not.
+    std::stable_sort(batch.begin(), batch.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+
+    for (Event& e : batch) {
+        Collider2D* a = e.a.get();
+        Collider2D* b = e.b.get();
+        if (!a || !b) continue;
+        if (e.trigger) {
+            TriggerCall call = e.enter ? TriggerCall::Enter : TriggerCall::Exit;
+            SendTrigger(call, *a, *b);
+            if (e.a && e.b) SendTrigger(call, *b, *a);
+            continue;
+        }
+        auto send = [&](Collider2D& self, Collider2D& other, bool selfIsB) {
+            Collision2D col;
+            col.collider = &other;
+            col.otherCollider = &self;
+            col.rigidbody = other.attachedRigidbody();
+            col.otherRigidbody = self.attachedRigidbody();
+            col.object = &other.object();
+            Vec2 n = selfIsB ? e.normal : -e.normal;
+            for (Vec2 p : e.points) col.contacts.push_back({p, n});
+            col.relativeVelocity = selfIsB ? e.velA - e.velB : e.velB - e.velA;
+            Ref<Collider2D> otherRef(&other);
+            for (auto& r : Receivers(self)) {
+                if (!Receives(r) || !otherRef) continue;
+                if (e.enter)
+                    r->OnCollisionEnter2D(col);
+                else
+                    r->OnCollisionExit2D(col);
+            }
+        };
+        send(*a, *b, false);
+        if (e.a && e.b) send(*b, *a, true);
+    }
+
+    if (!withStays) return;
+    std::vector<std::tuple<PairKey, Ref<Collider2D>, Ref<Collider2D>>> stays;
+    for (auto& [key, p] : pairs)
+        if (p.trigger && p.enterStep < stepIndex) stays.emplace_back(key, p.a, p.b);
+    for (auto& [key, ra, rb] : stays) {
+        if (!pairs.count(key) || !ra || !rb) continue;  // ended by a handler meanwhile
+        SendTrigger(TriggerCall::Stay, *ra, *rb);
+        if (pairs.count(key) && ra && rb) SendTrigger(TriggerCall::Stay, *rb, *ra);
+    }
+}
+
+// ---------------------------------------------------------------- Physics2D settings
+
+Vec2 Physics2D::gravity() { return PhysicsWorld::Current().impl_->gravity; }
+
+void Physics2D::SetGravity(Vec2 g) {
+    auto& w = *PhysicsWorld::Current().impl_;
+    w.gravity = g;
+    w.world.SetGravity(w.ToB2(g));
+}
+
+float Physics2D::unitsPerMeter() { return PhysicsWorld::Current().impl_->unitsPerMeter; }
+
+void Physics2D::SetUnitsPerMeter(float units) {
+    auto& w = *PhysicsWorld::Current().impl_;
+    if (!(units > 0)) {
+        Log::Error("Physics2D.SetUnitsPerMeter: units must be positive");
+        return;
+    }
+    if (!w.bodies.empty() || !w.colliders.empty()) {
+        Log::Error("Physics2D.SetUnitsPerMeter: physics components exist already; ignored");
+        return;
+    }
+    w.unitsPerMeter = units;
+    w.world.SetGravity(w.ToB2(w.gravity));
+}
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("Physics2D.IgnoreLayerCollision: layers are 0..31");
+        return;
+    }
+    auto& w = *PhysicsWorld::Current().impl_;
+    auto set = [&](int x, int y) {
+        if (ignore)
+            w.ignoreMask[size_t(x)] |= 1u << y;
+        else
+            w.ignoreMask[size_t(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    w.RefilterAll();
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !PhysicsWorld::Current().impl_->ShouldTouch(a, b); }
+
+bool Physics2D::queriesHitTriggers() { return PhysicsWorld::Current().impl_->queriesHitTriggers; }
+void Physics2D::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Current().impl_->queriesHitTriggers = hit; }
+
+void Physics2D::SyncTransforms() { PhysicsWorld::Current().impl_->Sync(); }
+
 }  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Inside of the physics layer: the Box2D world, transform sync, contact bookkeeping.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+
+namespace engine {
+namespace detail {
+
+// One convex sub-shape of a collider in its object's local space.
+struct SubShape {
+    enum class Kind { Circle, Polygon, Edge } kind;
+    std::vector<Vec2> points;  // circle: the centre; edge: ghost, v1, v2, ghost
+    float radius = 0;
+};
+
+inline Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
+    Impl();
+    ~Impl() override;
+
+    // Settings.
+    float unitsPerMeter = 1;
+    Vec2 gravity{0, -9.81f};
+    bool queriesHitTriggers = false;
+    std::array<uint32_t, 32> ignoreMask{};  // bit b of [a]: layers a and b do not touch
+
+    b2World world{b2Vec2(0, -9.81f)};
+    std::vector<Rigidbody2D*> bodies;    // creation order
+    std::vector<Collider2D*> colliders;  // creation order
+    uint64_t stepIndex = 0;
+
+    // Box2D <-> world units.
+    b2Vec2 ToB2(Vec2 v) const { return {v.x / unitsPerMeter, v.y / unitsPerMeter}; }
+    Vec2 FromB2(b2Vec2 v) const { return {v.x * unitsPerMeter, v.y * unitsPerMeter}; }
+
+    void Sync();
+    void WriteBack();
+    void Step(float dt);
+    void Dispatch(bool withStays);
+    void RefilterAll();
+    bool ShouldTouch(int layerA, int layerB) const;
+    bool dispatching = false;
+
+    // Contacts, per pair of colliders keyed by their creation serials (lower first).
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct Pair {
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+        int touching = 0;  // Box2D contacts between their fixtures
+        bool trigger = false;
+        uint64_t enterStep = 0;
+    };
+    struct Event {
+        bool enter;
+        bool trigger;
+        PairKey key;
+        Ref<Collider2D> a, b;
+        std::vector<Vec2> points;
+        Vec2 normal;           // from a towards b
+        Vec2 velA, velB;
+    };
+    std::map<PairKey, Pair> pairs;
+    std::vector<Event> pending;
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    // Queries.
+    bool Accepts(const Collider2D* c, uint32_t mask) const;
+    static uint64_t SerialOf(b2Fixture* f) { return detail::ColliderOf(f)->serial_; }
+    std::vector<b2Fixture*> QueryFixtures(b2Vec2 lower, b2Vec2 upper, uint32_t mask);
+};
+
+}  // namespace engine
