@@ -103,7 +103,8 @@ public:
     static constexpr int kDesignHeight = 1280;
     static int width();
     static int height();
-    // Logical size in pixels; the renderer follows it from its next frame.
+    // The UI lays itself out for this size; the renderer keeps drawing the 720x1280 design frame,
+    // so other sizes serve layout tests of other phone shapes.
     static void SetResolution(int width, int height);
     // Screen sleep time-out; the desktop ignores it but remembers it.
     static void SetSleepTimeout(int seconds);

@@ -1,0 +1,292 @@
+// Rectangles and widgets: alpha down the tree, anchors, pivots, sizes, refills, panel
+// registration; event delegates.
+#include <string>
+#include <vector>
+
+#include "core_fixture.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+
+namespace core_test {
+namespace {
+
+using CoreTest = UiScene;
+
+// ---------------------------------------------------------------- final alpha
+
+TEST_F(CoreTest, FinalAlphaMultipliesThroughNestedPanelsAndWidgets) {
+    UIPanel* outer = AddPanel("Outer");
+    UIPanel* inner = AddPanel("Inner", &outer->object(), 1);
+    UITexture* frame = AddQuad(&inner->object(), "Frame", {0, 0}, 200, 200, Color::White());
+    UITexture* icon = AddQuad(&frame->object(), "Icon", {0, 0}, 100, 100, Color::White(), 1);
+    outer->SetAlpha(0.5f);
+    inner->SetAlpha(0.8f);
+    frame->SetAlpha(0.5f);
+    icon->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(inner->finalAlpha(), 0.4f);
+    EXPECT_FLOAT_EQ(frame->finalAlpha(), 0.2f);
+    EXPECT_FLOAT_EQ(icon->finalAlpha(), 0.1f);
+    EXPECT_FLOAT_EQ(icon->drawingColor().a, 0.1f);
+
+    // A change far up reaches the drawn pixels of the leaf (white over black: value = alpha).
+    engine::Image before = Capture();
+    EXPECT_NEAR(Pixel(before, At({0, 0})).r, 0.2f + 0.8f * 0.1f, 0.02f);
+    outer->SetAlpha(1);
+    engine::Image after = Capture();
+    EXPECT_FLOAT_EQ(icon->finalAlpha(), 0.2f);
+    EXPECT_NEAR(Pixel(after, At({0, 0})).r, 0.4f + 0.6f * 0.2f, 0.02f);
+    EXPECT_NEAR(Pixel(after, At({80, 0})).r, 0.4f, 0.02f);
+}
+
+TEST_F(CoreTest, FinalAlphaFollowsReparenting) {
+    UIPanel* dim = AddPanel("Dim");
+    UIPanel* bright = AddPanel("Bright");
+    dim->SetAlpha(0.25f);
+    UITexture* w = AddQuad(&bright->object(), "W", {0, 0}, 10, 10, Color::White());
+    EXPECT_FLOAT_EQ(w->finalAlpha(), 1);
+    w->transform().SetParent(&dim->transform());
+    EXPECT_FLOAT_EQ(w->finalAlpha(), 0.25f);
+}
+
+// ---------------------------------------------------------------- anchors
+
+struct ResizeCase {
+    const char* name;
+    int width, height;
+};
+
+class CoreAnchorTest : public UiScene, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(CoreAnchorTest, WidgetsAnchoredToTheRootFollowAScreenResize) {
+    UIPanel* p = AddPanel("P");
+    // A badge 100 wide, 10 px from the right edge; a bar across the whole width at the bottom.
+    UITexture* badge = AddQuad(&p->object(), "Badge", {0, 0}, 50, 50, Color::White());
+    badge->rightAnchor.Set(rootObject, 1, -10);
+    badge->leftAnchor.Set(rootObject, 1, -110);
+    UITexture* bar = AddQuad(&p->object(), "Bar", {0, 0}, 50, 50, Color::White());
+    bar->SetAnchor(rootObject, 0, 0, 0, 0);
+    bar->topAnchor.Set(rootObject, 0, 40);
+    driver.Frame();
+    EXPECT_EQ(badge->width(), 100);
+    EXPECT_NEAR(badge->worldCorners()[2].x, 710, 0.01f);
+
+    const ResizeCase& c = GetParam();
+    engine::Screen::SetResolution(c.width, c.height);
+    driver.Frames(2);
+    float unit = float(c.height) / 1280.f;  // screen pixels per UI unit
+    EXPECT_NEAR(badge->worldCorners()[2].x, float(c.width) - 10 * unit, 0.01f);
+    EXPECT_NEAR(badge->worldCorners()[0].x, float(c.width) - 110 * unit, 0.01f);
+    EXPECT_EQ(badge->width(), 100);
+    EXPECT_EQ(bar->width(), int(std::lround(float(c.width) / unit)));
+    EXPECT_EQ(bar->height(), 40);
+    EXPECT_NEAR(bar->worldCorners()[0].y, 0, 0.01f);
+    EXPECT_NEAR(bar->worldCorners()[0].x, 0, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoreAnchorTest,
+                         ::testing::Values(ResizeCase{"Wider", 960, 1280}, ResizeCase{"Narrower", 600, 1280},
+                                           ResizeCase{"LargerScreen", 1440, 2560}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTest, AnchorsToAnotherWidgetAndToAPlainObject) {
+    UIPanel* p = AddPanel("P");
+    UITexture* box = AddQuad(&p->object(), "Box", {100, 0}, 200, 100, Color::White());
+    box->SetPivot(Pivot::BottomLeft);
+    UITexture* inset = AddQuad(&p->object(), "Inset", {0, 0}, 10, 10, Color::White());
+    inset->SetAnchor(&box->object(), 5, 5, -5, -5);
+    SceneObject* marker = SceneObject::Create("Marker", &p->object());
+    marker->transform().SetLocalPosition({-50, -60});
+    UITexture* tag = AddQuad(&p->object(), "Tag", {0, 0}, 30, 20, Color::White());
+    tag->leftAnchor.Set(marker, 0.5f, 4);
+    tag->bottomAnchor.Set(marker, 0, 0);
+    driver.Frame();
+    // The box spans 0..200 x -50..50 (its pivot moved, the rectangle did not).
+    auto inner = inset->GetSides(&p->transform());
+    EXPECT_FLOAT_EQ(inner[0], 5);
+    EXPECT_FLOAT_EQ(inner[1], -45);
+    EXPECT_FLOAT_EQ(inner[2], 195);
+    EXPECT_FLOAT_EQ(inner[3], 45);
+    auto t = tag->GetSides(&p->transform());
+    EXPECT_FLOAT_EQ(t[0], -46);
+    EXPECT_FLOAT_EQ(t[1], -60);
+    EXPECT_EQ(tag->width(), 30) << "one side anchored moves the widget";
+
+    box->SetDimensions(300, 100);
+    driver.Frame();
+    EXPECT_FLOAT_EQ(inset->GetSides(&p->transform())[2], 295);
+}
+
+// ---------------------------------------------------------------- pivot, size
+
+TEST_F(CoreTest, ChangingThePivotKeepsTheRectangleInPlace) {
+    UIPanel* p = AddPanel("P");
+    UITexture* w = AddQuad(&p->object(), "W", {30, 40}, 120, 60, Color::White());
+    w->transform().SetLocalRotation(30);
+    w->transform().SetLocalScale({2, 1, 1});
+    auto before = w->worldCorners();
+    for (Pivot pv : {Pivot::TopLeft, Pivot::Top, Pivot::TopRight, Pivot::Left, Pivot::Right, Pivot::BottomLeft,
+                     Pivot::Bottom, Pivot::BottomRight, Pivot::Center}) {
+        w->SetPivot(pv);
+        auto after = w->worldCorners();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(after[size_t(i)].x, before[size_t(i)].x, 1e-3f) << int(pv);
+            EXPECT_NEAR(after[size_t(i)].y, before[size_t(i)].y, 1e-3f) << int(pv);
+        }
+    }
+    w->SetPivot(Pivot::BottomLeft);
+    EXPECT_EQ(w->drawingRect(), (Rect{0, 0, 120, 60}));
+}
+
+TEST_F(CoreTest, SizesNeverGoBelowTwoPixels) {
+    UIPanel* p = AddPanel("P");
+    UITexture* w = AddQuad(&p->object(), "W", {0, 0}, 0, -5, Color::White());
+    EXPECT_EQ(w->width(), 2);
+    EXPECT_EQ(w->height(), 2);
+    w->SetWidth(1);
+    EXPECT_EQ(w->width(), 2);
+}
+
+// ---------------------------------------------------------------- refills
+
+class CountingWidget : public UIWidget {
+public:
+    int fills = 0;
+    void OnFill(UIGeometry& g) override {
+        ++fills;
+        Rect r = drawingRect();
+        Color c = drawingColor();
+        g.verts = {Vec3{r.x, r.y}, Vec3{r.xMax(), r.y}, Vec3{r.xMax(), r.yMax()}, Vec3{r.x, r.yMax()}};
+        g.uvs.assign(4, Vec2{});
+        g.cols.assign(4, c);
+    }
+};
+
+struct RefillCase {
+    const char* name;
+    std::function<void(CountingWidget&, UIPanel&)> change;
+};
+
+class CoreRefillTest : public UiScene, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(CoreRefillTest, GeometryIsRefilledOnlyWhenSomethingChanged) {
+    UIPanel* p = AddPanel("P");
+    SceneObject* o = SceneObject::Create("W", &p->object());
+    auto* w = o->AddComponent<CountingWidget>();
+    driver.Frames(3);
+    int settled = w->fills;
+    EXPECT_EQ(settled, 1);
+    driver.Frames(5);
+    EXPECT_EQ(w->fills, settled) << "idle frames refill nothing";
+
+    GetParam().change(*w, *p);
+    driver.Frame();
+    EXPECT_EQ(w->fills, settled + 1);
+    driver.Frames(3);
+    EXPECT_EQ(w->fills, settled + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoreRefillTest,
+    ::testing::Values(RefillCase{"Colour", [](CountingWidget& w, UIPanel&) { w.SetColor({1, 0, 0, 1}); }},
+                      RefillCase{"Alpha", [](CountingWidget& w, UIPanel&) { w.SetAlpha(0.5f); }},
+                      RefillCase{"PanelAlpha", [](CountingWidget&, UIPanel& p) { p.SetAlpha(0.5f); }},
+                      RefillCase{"Size", [](CountingWidget& w, UIPanel&) { w.SetDimensions(40, 40); }},
+                      RefillCase{"Pivot", [](CountingWidget& w, UIPanel&) { w.SetPivot(Pivot::Left); }},
+                      RefillCase{"Move", [](CountingWidget& w, UIPanel&) { w.transform().SetLocalPosition({5, 0}); }},
+                      RefillCase{"ParentMove",
+                                 [](CountingWidget&, UIPanel& p) { p.transform().SetLocalPosition({0, 5}); }},
+                      RefillCase{"Marked", [](CountingWidget& w, UIPanel&) { w.MarkAsChanged(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- registration
+
+TEST_F(CoreTest, WidgetsRegisterWithTheNearestEnabledPanel) {
+    UIPanel* a = AddPanel("A");
+    UIPanel* b = AddPanel("B");
+    UITexture* w = AddQuad(&a->object(), "W", {0, 0}, 10, 10, Color::White());
+    EXPECT_EQ(w->panel(), a);
+
+    w->transform().SetParent(&b->transform());
+    driver.Frame();
+    EXPECT_EQ(w->panel(), b);
+    EXPECT_EQ(std::count(a->widgets().begin(), a->widgets().end(), w), 0);
+    EXPECT_EQ(std::count(b->widgets().begin(), b->widgets().end(), w), 1);
+
+    // A panel added between them takes its subtree at once.
+    SceneObject* mid = SceneObject::Create("Mid", &b->object());
+    UITexture* x = AddQuad(mid, "X", {0, 0}, 10, 10, Color::White());
+    EXPECT_EQ(x->panel(), b);
+    UIPanel* m = mid->AddComponent<UIPanel>();
+    EXPECT_EQ(x->panel(), m);
+
+    // Disabled and re-enabled objects leave and rejoin.
+    w->object().SetActive(false);
+    EXPECT_EQ(w->panel(), nullptr);
+    EXPECT_EQ(std::count(b->widgets().begin(), b->widgets().end(), w), 0);
+    w->object().SetActive(true);
+    EXPECT_EQ(w->panel(), b);
+
+    // A removed panel hands its widgets to the one above.
+    m->SetEnabled(false);
+    driver.Frame();
+    EXPECT_EQ(x->panel(), b);
+    SceneObject::Destroy(&b->object());
+    driver.Frames(2);
+    EXPECT_EQ(UIPanel::list(), (std::vector<UIPanel*>{a}));
+    EXPECT_TRUE(a->widgets().empty());
+}
+
+// ---------------------------------------------------------------- event delegates
+
+class Target : public engine::Component, public DelegateTarget {
+public:
+    std::vector<std::string> calls;
+    Target() {
+        RegisterMethod("Click_Ok", [this](const std::vector<std::string>& p) {
+            calls.push_back("Click_Ok" + (p.empty() ? std::string() : "(" + p[0] + ")"));
+        });
+    }
+};
+
+TEST_F(CoreTest, EventDelegatesCallTheirTargetsByName) {
+    auto* t = SceneObject::Create("T")->AddComponent<Target>();
+    std::vector<EventDelegate> list;
+    EventDelegate::Add(list, EventDelegate(t, "Click_Ok"));
+    EventDelegate::Add(list, EventDelegate(t, "Click_Ok", {"7"}));
+    int callbacks = 0, once = 0;
+    EventDelegate::Add(list, EventDelegate([&] { ++callbacks; }));
+    EventDelegate::Add(list, EventDelegate([&] { ++once; }, true));
+    EventDelegate::Execute(list);
+    EventDelegate::Execute(list);
+    EXPECT_EQ(t->calls, (std::vector<std::string>{"Click_Ok", "Click_Ok(7)", "Click_Ok", "Click_Ok(7)"}));
+    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(once, 1) << "a one-shot delegate runs once and leaves the list";
+    EXPECT_EQ(list.size(), 3u);
+}
+
+TEST_F(CoreTest, ADestroyedTargetIsNeverCalled) {
+    auto* t = SceneObject::Create("T")->AddComponent<Target>();
+    EventDelegate d(t, "Click_Ok");
+    EXPECT_TRUE(d.isValid());
+    SceneObject::Destroy(&t->object());
+    EXPECT_FALSE(d.Execute()) << "not even while the destroy is pending";
+    EXPECT_TRUE(t->calls.empty());
+    driver.Frame();
+    EXPECT_FALSE(d.isValid());
+    EXPECT_FALSE(d.Execute());
+    EXPECT_EQ(d.target(), nullptr);
+}
+
+TEST_F(CoreTest, AMissingMethodIsLoggedNotCalled) {
+    auto* t = SceneObject::Create("T")->AddComponent<Target>();
+    auto* plain = SceneObject::Create("Plain")->AddComponent<UIPanel>();
+    engine::LogCapture log;
+    EXPECT_FALSE(EventDelegate(t, "Click_Cancel").Execute());
+    EXPECT_FALSE(EventDelegate(plain, "Click_Ok").Execute());
+    EXPECT_EQ(log.Count("Click_Cancel"), 1);
+    EXPECT_EQ(log.Count("Click_Ok"), 1);
+    EXPECT_TRUE(t->calls.empty());
+}
+
+}  // namespace
+}  // namespace core_test
