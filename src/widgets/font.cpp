@@ -275,21 +275,6 @@ struct Line {
     float width;
 };
 
-Vec2 PivotPoint(Pivot p) {
-    switch (p) {
-        case Pivot::TopLeft: return {0, 1};
-        case Pivot::Top: return {0.5f, 1};
-        case Pivot::TopRight: return {1, 1};
-        case Pivot::Left: return {0, 0.5f};
-        case Pivot::Center: return {0.5f, 0.5f};
-        case Pivot::Right: return {1, 0.5f};
-        case Pivot::BottomLeft: return {0, 0};
-        case Pivot::Bottom: return {0.5f, 0};
-        case Pivot::BottomRight: return {1, 0};
-    }
-    return {0.5f, 0.5f};
-}
-
 class Breaker {
 public:
     Breaker(std::vector<Item>& items, GlyphAtlas& atlas, const TextSettings& s) : items_(items), atlas_(atlas), settings_(s) {}
@@ -469,7 +454,7 @@ TextLayout LayoutText(std::string_view text, const TextSettings& settings) {
         out.height = std::max(2, int(std::ceil(out.printedSize.y - 0.01f)));
 
     // Placement in the widget's rectangle, the pivot at the origin.
-    const Vec2 pivot = PivotPoint(settings.pivot);
+    const Vec2 pivot = PivotOffset(settings.pivot);
     const float rw = float(out.width), rh = float(out.height);
     const float left = -pivot.x * rw, bottom = -pivot.y * rh;
     LabelAlignment align = settings.alignment;
