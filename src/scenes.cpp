@@ -1,5 +1,9 @@
 #include "scenes.hpp"
 
 #include "ci_scene.hpp"
+#include "gallery/widget_gallery.hpp"
 
-void RegisterScenes() { RegisterCiScene(); }
+void RegisterScenes() {
+    RegisterCiScene();
+    RegisterWidgetGallery();
+}

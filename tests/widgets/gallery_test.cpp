@@ -1,0 +1,103 @@
+// The widget gallery drawn headless: what a person would see in the capture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/time.hpp"
+#include "engine/world.hpp"
+#include "gallery/widget_gallery.hpp"
+#include "support/frame_driver.hpp"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+// The background's colour, 0x24313F.
+constexpr Rgb kBackground{0x24, 0x31, 0x3F};
+
+class GalleryTest : public ::testing::Test {
+protected:
+    testing_support::FrameDriver driver{[] {
+        engine::EngineOptions o;
+        o.video = engine::EngineOptions::Video::Headless;
+        return o;
+    }()};
+    engine::Image frame;
+
+    void SetUp() override {
+        RegisterWidgetGallery();
+        ASSERT_TRUE(engine::Scenes::BuildNow("WidgetGallery"));
+        driver.Frames(10);
+        driver.engine().CaptureAt(engine::Time::frameCount() + 1, driver.tempDir() + "/gallery.png");
+        driver.Frame();
+        frame = engine::Renderer::Current()->ReadPixels();
+        ASSERT_EQ(frame.width, 720);
+        ASSERT_EQ(frame.height, 1280);
+    }
+    // A pixel at a point of the UI root's space (design pixels from the screen's centre, y up).
+    Rgb At(int x, int y) const {
+        size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
+        return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+    }
+    static bool IsBackground(Rgb c) {
+        return std::abs(c.r - kBackground.r) <= 2 && std::abs(c.g - kBackground.g) <= 2 && std::abs(c.b - kBackground.b) <= 2;
+    }
+    // Pixels of the box (x0..x1, y0..y1) for which pred holds.
+    template <class Pred> int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(GalleryTest, CaptureShowsTheTitleOverTheBackground) {
+    EXPECT_TRUE(IsBackground(At(-350, 620)));
+    EXPECT_TRUE(IsBackground(At(340, 480)));
+    // White letters with a dark outline across the middle of the top.
+    int letters = Count(-200, 550, 200, 595, [](Rgb c) { return c.luma() > 200; });
+    EXPECT_GT(letters, 800);
+    EXPECT_EQ(Count(-350, 550, -250, 595, [](Rgb c) { return c.luma() > 200; }), 0);
+}
+
+TEST_F(GalleryTest, CaptureShowsTheRowsWithTheirNamesInsideTheClipRegion) {
+    // Rows lie 70 apart from y 429 down; the clip region ends at y -40.
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        int y = 429 - 70 * row;
+        Rgb plain = At(140, y);
+        EXPECT_GT(plain.luma(), 215);
+        // The language's name: dark glyph pixels at the left of the row.
+        EXPECT_GT(Count(-230, y - 12, -120, y + 12, [](Rgb c) { return c.luma() < 120; }), 40);
+        // The icon before it.
+        Rgb icon = At(-268, y);
+        EXPECT_GT(std::abs(icon.r - plain.r) + std::abs(icon.g - plain.g) + std::abs(icon.b - plain.b), 60);
+    }
+    // Below the clip region the rows are cut off: background between the frame and the buttons.
+    EXPECT_EQ(Count(-290, -80, 290, -70, [](Rgb c) { return !IsBackground(c); }), 0);
+}
+
+TEST_F(GalleryTest, CaptureShowsTheButtonsInTheirColours) {
+    struct Case {
+        const char* name;
+        int x;
+        int channel;  // 0 red, 1 green, 2 blue: the one that leads
+    } cases[] = {{"Play", -220, 2}, {"Shop", 0, 1}, {"Close", 220, 0}};
+    for (const Case& c : cases) {
+        Rgb p = At(c.x - 75, -125);
+        int v[3] = {p.r, p.g, p.b};
+        for (int k = 0; k < 3; ++k) {
+            if (k == c.channel) continue;
+            EXPECT_GT(v[c.channel], v[k] + 40) << c.name;
+        }
+    }
+}
+
+}  // namespace
