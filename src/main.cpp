@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/g.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/input_script.hpp"
@@ -150,6 +151,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "volley: no window could be opened (is a display available? try --headless)\n");
         return 1;
     }
+    // The program's first use of G: loads the settings and creates the kept managers. On failure
+    // the "G.Init Error!" alert has been shown and stderr says why.
+    if (!G::StartProgram()) return 1;
     for (auto& [frame, path] : o.captures) e.CaptureAt(frame, path);
     if (script) {
         script->Inject(1, e);

@@ -1,0 +1,6 @@
+#pragma once
+// The kept manager "_ResourceManger"; its content-file and download operations come with the
+// resources and content-files work.
+#include "engine/object.hpp"
+
+class ResourceManager : public engine::Component {};

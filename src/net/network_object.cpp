@@ -1,0 +1,1 @@
+#include "net/network_object.hpp"

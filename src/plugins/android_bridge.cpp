@@ -1,0 +1,72 @@
+#include "plugins/android_bridge.hpp"
+
+#include <set>
+
+#include "engine/device.hpp"
+#include "engine/object.hpp"
+
+namespace plugins {
+namespace {
+
+struct State {
+    AndroidBridge::ReferrerScript referrer;
+    std::set<std::string> missing;
+    bool contextSet = false;
+    CallLog log;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string Join(const std::vector<std::string>& args) {
+    std::string out;
+    for (size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + args[i];
+    return out;
+}
+
+}  // namespace
+
+std::string AndroidBridge::currentActivity() { return "UnityPlayerActivity"; }
+
+std::string AndroidBridge::androidId() { return engine::Device::deviceUniqueIdentifier().substr(0, 16); }
+
+void AndroidBridge::CallStatic(const std::string& className, const std::string& method,
+                               const std::vector<std::string>& args) {
+    const bool isMolPayStart = className == kMolPayHandler && (method == "init" || method == "initTest");
+    // The payment handler's start-up carries the secret key: the log keeps only the call.
+    S().log.Add(className + "." + method + "(" + (isMolPayStart ? "..." : Join(args)) + ")");
+    if (S().missing.count(className)) throw AndroidException("ClassNotFoundException: " + className);
+
+    if (className == kInstallReferrerReceiver) {
+        if (method == "setContext") {
+            S().contextSet = true;
+            return;
+        }
+        if (method == "getReferrerString" && args.size() == 2) {
+            if (!S().contextSet) throw AndroidException("InstallReferrerReceiver: no context");
+            const ReferrerScript& script = S().referrer;
+            if (script.outcome != Outcome::Success) return;
+            Deliver(script.delayFrames, [object = args[0], handler = args[1], text = script.referrer] {
+                engine::SendMessage(object, handler, text);
+            });
+            return;
+        }
+    } else if (className == kMolPayHandler) {
+        if (isMolPayStart && args.size() == 2) return;
+    }
+    throw AndroidException("NoSuchMethodError: " + className + "." + method);
+}
+
+void AndroidBridge::SetReferrerScript(ReferrerScript script) { S().referrer = std::move(script); }
+
+void AndroidBridge::SetClassMissing(const std::string& className, bool missing) {
+    if (missing) S().missing.insert(className);
+    else S().missing.erase(className);
+}
+
+CallLog& AndroidBridge::log() { return S().log; }
+void AndroidBridge::Reset() { S() = State{}; }
+
+}  // namespace plugins

@@ -1,0 +1,50 @@
+#pragma once
+// Stand-in for the platform's Android bridge: the current activity, the secure setting
+// "android_id" and static calls into the maker's Android library, which answer (when they do)
+// by an engine message to a named scene object, on the main thread.
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "plugins/script.hpp"
+
+namespace plugins {
+
+// A failure inside the Android library (missing class, Android error).
+class AndroidException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AndroidBridge {
+public:
+    static constexpr const char* kInstallReferrerReceiver =
+        "com.morvane.tarkel.androidnativelibrary.InstallReferrerReceiver";
+    static constexpr const char* kMolPayHandler = "com.morvane.tarkel.mol.points.MolPayHandler";
+
+    // An opaque handle of the running activity.
+    static std::string currentActivity();
+    // The secure setting "android_id": 16 hex digits bound to this machine's device id.
+    static std::string androidId();
+
+    // Calls a static method of a library class. Unknown classes or methods throw
+    // AndroidException, as the Java bridge does.
+    static void CallStatic(const std::string& className, const std::string& method,
+                           const std::vector<std::string>& args);
+
+    // How getReferrerString answers: the referrer text after delayFrames, or Never.
+    struct ReferrerScript {
+        Outcome outcome = Outcome::Success;
+        std::string referrer = "utm_source=local&utm_medium=desktop";
+        int delayFrames = 1;
+    };
+    static void SetReferrerScript(ReferrerScript script);
+    // Makes the next static calls of that class throw, as a missing library would.
+    static void SetClassMissing(const std::string& className, bool missing);
+    // The calls, "Class.method(arg, ...)"; arguments of MolPay's start-up are not kept.
+    static CallLog& log();
+    static void Reset();
+};
+
+}  // namespace plugins

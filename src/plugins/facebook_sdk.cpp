@@ -1,0 +1,107 @@
+#include "plugins/facebook_sdk.hpp"
+
+namespace plugins {
+namespace {
+
+struct State {
+    FacebookSdk::Script script;
+    bool initialized = false;
+    bool loggedIn = false;
+    std::optional<FacebookSdk::AccessToken> token;
+    int tokenCount = 0;
+    CallLog log;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+FacebookSdk::AccessToken NewToken() {
+    return {S().script.userId, "local-token-" + std::to_string(++S().tokenCount)};
+}
+
+}  // namespace
+
+bool FacebookSdk::IsInitialized() { return S().initialized; }
+
+void FacebookSdk::Init(std::function<void()> onInit, std::function<void(bool)> onHideGame) {
+    S().log.Add("Init");
+    if (S().script.init == Outcome::Never) return;
+    Deliver(S().script.delayFrames, [onInit = std::move(onInit)] {
+        S().initialized = S().script.init == Outcome::Success;
+        if (onInit) onInit();
+    });
+}
+
+void FacebookSdk::ActivateApp() { S().log.Add("ActivateApp"); }
+bool FacebookSdk::IsLoggedIn() { return S().loggedIn; }
+std::optional<FacebookSdk::AccessToken> FacebookSdk::CurrentAccessToken() { return S().token; }
+
+void FacebookSdk::LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                           std::function<void(const LoginResult&)> callback) {
+    std::string perms;
+    for (const auto& p : permissions) perms += (perms.empty() ? "" : ",") + p;
+    S().log.Add("LogInWithReadPermissions " + perms);
+    if (S().script.login == Outcome::Never) return;
+    Deliver(S().script.delayFrames, [callback = std::move(callback)] {
+        LoginResult r;
+        switch (S().script.login) {
+            case Outcome::Success:
+                S().loggedIn = true;
+                S().token = NewToken();
+                r.accessToken = S().token;
+                r.rawResult = "{\"user_id\":\"" + S().script.userId + "\"}";
+                break;
+            case Outcome::Cancel:
+                r.cancelled = true;
+                r.rawResult = "{\"cancelled\":true}";
+                break;
+            default:
+                r.error = "Login failed (local stand-in)";
+                r.rawResult = "{\"error\":\"failed\"}";
+                break;
+        }
+        if (callback) callback(r);
+    });
+}
+
+void FacebookSdk::RefreshCurrentAccessToken(std::function<void(const RefreshResult&)> callback) {
+    S().log.Add("RefreshCurrentAccessToken");
+    if (S().script.refresh == Outcome::Never) return;
+    Deliver(S().script.delayFrames, [callback = std::move(callback)] {
+        RefreshResult r;
+        if (S().script.refresh == Outcome::Success && S().loggedIn) {
+            S().token = NewToken();
+            r.accessToken = S().token;
+        } else if (S().script.refresh == Outcome::Cancel) {
+            r.cancelled = true;
+        } else {
+            r.error = "Refresh failed (local stand-in)";
+        }
+        if (callback) callback(r);
+    });
+}
+
+void FacebookSdk::LogOut() {
+    S().log.Add("LogOut");
+    S().loggedIn = false;
+}
+
+void FacebookSdk::API(const std::string& query, std::function<void(const GraphResult&)> callback) {
+    S().log.Add("API " + query);
+    Deliver(S().script.delayFrames, [callback = std::move(callback)] {
+        GraphResult r;
+        r.rawResult = !S().script.graphAnswer.empty()
+                          ? S().script.graphAnswer
+                          : "{\"id\":\"" + S().script.userId + "\",\"name\":\"" + S().script.userName +
+                                "\",\"picture\":{\"data\":{\"url\":\"https://volley.example/avatar.png\"}}}";
+        if (callback) callback(r);
+    });
+}
+
+void FacebookSdk::SetScript(Script script) { S().script = std::move(script); }
+CallLog& FacebookSdk::log() { return S().log; }
+void FacebookSdk::Reset() { S() = State{}; }
+
+}  // namespace plugins

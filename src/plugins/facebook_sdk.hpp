@@ -1,0 +1,61 @@
+#pragma once
+// Stand-in for the Facebook social-login SDK: initialisation, activation, login with read
+// permissions, token refresh, logout and graph requests. Answers arrive on the main thread.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugins/script.hpp"
+
+namespace plugins {
+
+class FacebookSdk {
+public:
+    struct AccessToken {
+        std::string userId;
+        std::string tokenString;
+    };
+    struct LoginResult {
+        bool cancelled = false;
+        std::string error;
+        std::string rawResult;
+        std::optional<AccessToken> accessToken;
+    };
+    struct RefreshResult {
+        bool cancelled = false;
+        std::string error;
+        std::optional<AccessToken> accessToken;
+    };
+    struct GraphResult {
+        bool cancelled = false;
+        std::string error;
+        std::string rawResult;
+    };
+
+    static bool IsInitialized();
+    static void Init(std::function<void()> onInit, std::function<void(bool isGameShown)> onHideGame);
+    static void ActivateApp();
+    static bool IsLoggedIn();
+    static std::optional<AccessToken> CurrentAccessToken();
+    static void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                         std::function<void(const LoginResult&)> callback);
+    static void RefreshCurrentAccessToken(std::function<void(const RefreshResult&)> callback);
+    static void LogOut();
+    static void API(const std::string& query, std::function<void(const GraphResult&)> callback);
+
+    struct Script {
+        Outcome init = Outcome::Success;
+        Outcome login = Outcome::Success;
+        Outcome refresh = Outcome::Success;
+        std::string userId = "10000000000001";
+        std::string userName = "Local Tester";
+        std::string graphAnswer;  // empty: a profile of the test user
+        int delayFrames = 1;
+    };
+    static void SetScript(Script script);
+    static CallLog& log();
+    static void Reset();
+};
+
+}  // namespace plugins

@@ -1,0 +1,234 @@
+#include "app/platform_manager.hpp"
+#include "app_fixture.hpp"
+#include "services/ads_manager.hpp"
+#include "services/facebook_service.hpp"
+#include "services/game_service.hpp"
+
+namespace {
+
+struct Runner : engine::Component {};
+
+class PlatformManagerTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        G::Init();
+        runner = engine::SceneObject::Create("Runner")->AddComponent<Runner>();
+    }
+    PlatformManager& pm() { return G::Platform(); }
+    GameService& game() { return *pm().GetGameService(); }
+    Runner* runner = nullptr;
+};
+
+TEST_F(PlatformManagerTest, RegistersBothServicesByType) {
+    EXPECT_EQ(pm().Facebook()->GetServiceType(), ServiceType::Facebook);
+    EXPECT_EQ(game().GetServiceType(), ServiceType::Google);
+    EXPECT_EQ(pm().Game(), static_cast<GameSupportBase*>(&game()));
+    EXPECT_EQ(pm().StoreType(), "google");
+    EXPECT_THROW(pm().IsAuth(ServiceType::GameCenter), std::out_of_range);
+    EXPECT_THROW(pm().IsAuth(ServiceType::None), std::out_of_range);
+}
+
+TEST_F(PlatformManagerTest, SignInsNeverOverlap) {
+    {
+        plugins::GameServices::Script script;
+        script.delayFrames = 5;
+        plugins::GameServices::SetScript(script);
+    }
+    auto first = std::make_shared<AuthResult>();
+    auto second = std::make_shared<AuthResult>();
+    runner->StartTask(pm().ProcessAuth(ServiceType::Google, first));
+    runner->StartTask(pm().ProcessAuth(ServiceType::Google, second));
+    EXPECT_TRUE(driver->Until([&] { return second->IsSuccess; }, 60));
+    EXPECT_TRUE(first->IsSuccess);
+    EXPECT_EQ(plugins::GameServices::log().Count("SignIn"), 2);
+    EXPECT_FALSE(pm().isLoginProcessing());
+}
+
+TEST_F(PlatformManagerTest, AStoppedSignInDoesNotBlockTheNext) {
+    {
+        plugins::GameServices::Script script;
+        script.signIn = plugins::Outcome::Never;
+        plugins::GameServices::SetScript(script);
+    }
+    auto* caller = engine::SceneObject::Create("Popup")->AddComponent<Runner>();
+    caller->StartTask(pm().ProcessAuth(ServiceType::Google, std::make_shared<AuthResult>()));
+    driver->Frames(3);
+    EXPECT_TRUE(pm().isLoginProcessing());
+    engine::SceneObject::Destroy(&caller->object());
+    driver->Frame();
+    EXPECT_FALSE(pm().isLoginProcessing());
+}
+
+TEST_F(PlatformManagerTest, CheckLoginAndCheckSubmit) {
+    std::vector<bool> answers;
+    pm().CheckSubmit(ServiceType::Google, {});  // no callback: nothing
+    pm().CheckSubmit(ServiceType::Google, [&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    pm().CheckLogin(ServiceType::Google, [&](bool ok) { answers.push_back(ok); });
+    EXPECT_TRUE(driver->Until([&] { return answers.size() == 2; }));
+    EXPECT_TRUE(answers[1]);
+    EXPECT_EQ(plugins::GameServices::log().Count("SignIn"), 1);
+    pm().CheckLogin(ServiceType::Google, [&](bool ok) { answers.push_back(ok); });
+    driver->Frames(3);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(plugins::GameServices::log().Count("SignIn"), 1);  // already signed in
+}
+
+TEST_F(PlatformManagerTest, AchievementValueText) {
+    auto v = AchievementValue::Parse("Achievement_Skilled,Add,5");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Key, "Achievement_Skilled");
+    EXPECT_EQ(v->Type, AchievementChangeType::Add);
+    EXPECT_EQ(v->Value, 5);
+    EXPECT_EQ(v->Serialize(), "Achievement_Skilled,Add,5");
+    EXPECT_EQ(AchievementValue::Parse("k,Complete,0,extra")->Type, AchievementChangeType::Complete);
+    for (const char* bad : {"", "k,Add", "k,Bogus,5", "k,Add,x", "k,Add,5x", "k,Add,99999999999"})
+        EXPECT_FALSE(AchievementValue::Parse(bad)) << bad;
+}
+
+class GameServiceTest : public PlatformManagerTest {
+protected:
+    // A fresh start-up that reads what the local store holds now.
+    void Restart() {
+        G::Reset();
+        G::Init();
+    }
+    void SignIn() {
+        auto r = std::make_shared<AuthResult>();
+        runner->StartTask(pm().ProcessAuth(ServiceType::Google, r));
+        ASSERT_TRUE(driver->Until([&] { return r->IsSuccess; }));
+    }
+};
+
+TEST_F(GameServiceTest, StoredQueuesLoadPieceByPiece) {
+    struct Case {
+        const char* achievements;
+        size_t achievementCount;
+        const char* leaderboards;
+        std::vector<std::pair<std::string, int64_t>> scores;
+    };
+    const Case cases[] = {
+        {"", 0, "", {}},
+        {"a,Set,1^^b,Complete,0", 0, "x,1^^y,2", {}},
+        {"a,Set,1^b,Complete^c,Bogus,2^d,Unlock,3", 2, "x,5^x,9^nocomma^y,^z,12", {{"x", 5}, {"z", 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.achievements);
+        LocalStore::SAVETEXT(GameSupportBase::AchievementSaveListKey, c.achievements);
+        LocalStore::SAVETEXT(GameSupportBase::LeaderboardSaveMapKey, c.leaderboards);
+        Restart();
+        EXPECT_EQ(game().achievementQueue().size(), c.achievementCount);
+        EXPECT_EQ(game().leaderboardQueue(), c.scores);
+        EXPECT_TRUE(game().clearSet().empty());
+        EXPECT_TRUE(game().clearedAchievements().empty());
+    }
+}
+
+TEST_F(GameServiceTest, SignedOutReportsQueueAndTheNextSignInReplaysThem) {
+    plugins::GameServices::DefineAchievement("Achievement_Newbie");
+    for (int i = 0; i < 3; ++i) game().SetAchievementComplete("Achievement_Newbie");
+    game().SaveAchievementValue(AchievementValue::Make("Achievement_Master", AchievementChangeType::Add, 2));
+    for (int64_t score : {300, 200, 500}) game().ReportLeaderboardScore("LeaderboardId", score);
+    EXPECT_EQ(LocalStore::LOADTEXT(GameSupportBase::AchievementSaveListKey),
+              "Achievement_Newbie,Complete,0^Achievement_Newbie,Complete,0^Achievement_Newbie,Complete,0^Achievement_Master,Add,2");
+    EXPECT_EQ(LocalStore::LOADTEXT(GameSupportBase::LeaderboardSaveMapKey), "LeaderboardId,500");
+
+    Restart();  // the queues outlive the process
+    SignIn();
+    driver->Frames(5);
+    EXPECT_TRUE(game().achievementQueue().empty());
+    EXPECT_EQ(LocalStore::LOADTEXT(GameSupportBase::AchievementSaveListKey), "");
+    EXPECT_EQ(LocalStore::LOADTEXT(GameSupportBase::LeaderboardSaveMapKey), "");
+    EXPECT_EQ(plugins::GameServices::reportedScores(), (std::vector<std::pair<std::string, int64_t>>{{"LeaderboardId", 500}}));
+    // The first replayed completion reports; later ones find the id cleared only in the clear
+    // set, which stays empty, so they report too. The Add record is dropped.
+    EXPECT_EQ(plugins::GameServices::reportedProgress().size(), 3u);
+    EXPECT_EQ(LocalStore::LOADTEXT("ClearedAchievements"), "Achievement_Newbie");
+}
+
+TEST_F(GameServiceTest, ProgressIsPassedUnclampedAndACompletionHidesTheBanner) {
+    plugins::GameServices::DefineAchievement("Achievement_Lucky_777", 4);
+    SignIn();
+    game().SetAchievementValue("Achievement_Lucky_777", 6);
+    driver->Frames(3);
+    ASSERT_EQ(plugins::GameServices::reportedProgress().size(), 1u);
+    EXPECT_DOUBLE_EQ(plugins::GameServices::reportedProgress()[0].second, 150.0);
+    EXPECT_EQ(game().clearedAchievements(), std::vector<std::string>{"Achievement_Lucky_777"});
+    EXPECT_EQ(G::Ads().BannerAd()->showRefCount(), -1);  // hidden for 10 s
+    driver->Seconds(10.5);
+    EXPECT_EQ(G::Ads().BannerAd()->showRefCount(), 0);
+}
+
+TEST_F(GameServiceTest, EditorSignInAlwaysFailsAndIPhoneRemembersARefusal) {
+    engine::Device::SetPlatform(engine::RuntimePlatform::LinuxEditor);
+    auto r = std::make_shared<AuthResult>();
+    runner->StartTask(pm().ProcessAuth(ServiceType::Google, r));
+    driver->Frames(3);
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_EQ(plugins::GameServices::log().Count("SignIn"), 0);
+
+    engine::Device::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    {
+        plugins::GameServices::Script script;
+        script.signIn = plugins::Outcome::Failure;
+        plugins::GameServices::SetScript(script);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto again = std::make_shared<AuthResult>();
+        runner->StartTask(pm().ProcessAuth(ServiceType::Google, again));
+        driver->Frames(3);
+        EXPECT_FALSE(again->IsSuccess);
+        EXPECT_EQ(again->IsGameCenterFail, i == 1);
+    }
+    EXPECT_EQ(plugins::GameServices::log().Count("SignIn"), 1);
+}
+
+TEST_F(GameServiceTest, FacebookLoginsShareOneRequestAndFallBackFromAFailedRefresh) {
+    FacebookService& fb = *pm().Facebook();
+    driver->Frames(2);
+    EXPECT_TRUE(fb.IsAvailable());
+    int answered = 0;
+    fb.FbLogin([&](const plugins::FacebookSdk::LoginResult&) { ++answered; });
+    fb.FbLogin([&](const plugins::FacebookSdk::LoginResult&) { ++answered; });
+    driver->Frames(3);
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(plugins::FacebookSdk::log().Count("LogInWithReadPermissions public_profile,email"), 1);
+
+    {
+        plugins::FacebookSdk::Script script;
+        script.refresh = plugins::Outcome::Failure;
+        plugins::FacebookSdk::SetScript(script);
+    }
+    auto r = std::make_shared<AuthResult>();
+    runner->StartTask(fb.ProcessAuth(r));
+    EXPECT_TRUE(driver->Until([&] { return r->IsSuccess; }, 20));
+    EXPECT_EQ(plugins::FacebookSdk::log().Count("LogInWithReadPermissions"), 2);
+    EXPECT_TRUE(fb.IsAuth());
+    EXPECT_EQ(fb.GetId(), "10000000000001");
+
+    auto info = std::make_shared<SocialInfo>();
+    runner->StartTask(pm().ProcessGetSocialInfo(ServiceType::Facebook, info));
+    EXPECT_TRUE(driver->Until([&] { return !info->Name.empty(); }, 10));
+    EXPECT_EQ(info->ProfileUrl, "https://volley.example/avatar.png");
+
+    fb.LogoutAuth();
+    EXPECT_FALSE(fb.IsAuth());
+    EXPECT_EQ(fb.GetId(), "10000000000001");  // the token is kept
+}
+
+TEST_F(GameServiceTest, ACancelledFacebookLoginFails) {
+    {
+        plugins::FacebookSdk::Script script;
+        script.login = plugins::Outcome::Cancel;
+        plugins::FacebookSdk::SetScript(script);
+    }
+    engine::LogCapture log;
+    auto r = std::make_shared<AuthResult>();
+    runner->StartTask(pm().Facebook()->ProcessAuth(r));
+    driver->Frames(10);
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_TRUE(log.Contains("Facebook Login is Cancelled."));
+}
+
+}  // namespace
