@@ -2,8 +2,10 @@
 
 #include "ci_scene.hpp"
 #include "gallery/widget_gallery.hpp"
+#include "game/game_manager.hpp"
 
 void RegisterScenes() {
     RegisterCiScene();
     RegisterWidgetGallery();
+    RegisterGameScene();
 }

@@ -1,0 +1,169 @@
+#include "game/data_manager.hpp"
+
+#include <charconv>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.hpp"
+#include "engine/resources.hpp"
+#include "game/ball_manager.hpp"
+#include "game/block_manager.hpp"
+#include "game/game_services.hpp"
+#include "game/player_manager.hpp"
+
+using ordered_json = nlohmann::ordered_json;
+
+std::string UserData::ToJson() const {
+    ordered_json j;
+    for (int i = 0; i < 9; ++i) j["mapBlockGlood" + std::to_string(i + 1)] = mapBlockGlood[i];
+    for (int i = 0; i < 9; ++i) j["mapBlockKind" + std::to_string(i + 1)] = mapBlockKind[i];
+    j["Stage"] = Stage;
+    j["BallIngre"] = BallIngre;
+    j["BallStartX"] = BallStartX;
+    j["multipleUsed"] = multipleUsed;
+    j["Star"] = Star;
+    j["itemUseCount"] = itemUseCount;
+    j["UpgradeLevel"] = UpgradeLevel;
+    j["useReattackChance"] = useReattackChance;
+    j["itemUseAchieve"] = itemUseAchieve;
+    j["gameOvered"] = gameOvered;
+    j["bestBreak"] = bestBreak;
+    j["playGameCount"] = playGameCount;
+    return j.dump(4);
+}
+
+std::optional<UserData> UserData::FromJson(const std::string& text) {
+    ordered_json j = ordered_json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    UserData d;
+    auto intArray = [&](const std::string& key, std::vector<int>& out, size_t size) {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_array()) return false;
+        if (size && it->size() != size) return false;
+        out.clear();
+        for (auto& v : *it) {
+            if (!v.is_number_integer()) return false;
+            out.push_back(v.get<int>());
+        }
+        return true;
+    };
+    for (int i = 0; i < 9; ++i) {
+        if (!intArray("mapBlockGlood" + std::to_string(i + 1), d.mapBlockGlood[i], 7)) return std::nullopt;
+        if (!intArray("mapBlockKind" + std::to_string(i + 1), d.mapBlockKind[i], 7)) return std::nullopt;
+    }
+    auto scalar = [&](const char* key, auto& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;  // a default-valued member may be absent
+        using T = std::decay_t<decltype(out)>;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!it->is_boolean()) return false;
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!it->is_number()) return false;
+        } else {
+            if (!it->is_number_integer()) return false;
+        }
+        out = it->get<T>();
+        return true;
+    };
+    bool ok = scalar("Stage", d.Stage) && scalar("BallIngre", d.BallIngre) && scalar("BallStartX", d.BallStartX) &&
+              scalar("multipleUsed", d.multipleUsed) && scalar("Star", d.Star) &&
+              scalar("useReattackChance", d.useReattackChance) && scalar("itemUseAchieve", d.itemUseAchieve) &&
+              scalar("gameOvered", d.gameOvered) && scalar("bestBreak", d.bestBreak) &&
+              scalar("playGameCount", d.playGameCount);
+    if (!ok) return std::nullopt;
+    if (j.contains("itemUseCount") && !intArray("itemUseCount", d.itemUseCount, 0)) return std::nullopt;
+    if (j.contains("UpgradeLevel") && !intArray("UpgradeLevel", d.UpgradeLevel, 0)) return std::nullopt;
+    return d;
+}
+
+void DataManager::Load_userData() {
+    if (loadTry) return;
+    loadTry = true;
+    std::string text = GameServices::I().LoadText("userData", "");
+    if (text.empty()) {
+        // The older save file is read as text; its decryption belongs to the content-file reader.
+        const std::string path = engine::Paths::DataDir() + "/SaveData_data.json";
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return;
+        auto bytes = engine::Resources::LoadText(path);
+        if (!bytes) return;
+        text = *bytes;
+    }
+    if (text.empty()) return;
+    std::optional<UserData> parsed = UserData::FromJson(text);
+    if (!parsed) {
+        engine::Log::Warning("DataManager.Load_userData : the saved game cannot be read; a new game begins");
+        return;
+    }
+    userData = *parsed;
+    if (BallManager* b = BallManager::Instance()) b->LoadUserdata(userData);
+    if (PlayerManager* p = PlayerManager::Instance()) p->LoadUserdata(userData);
+    loadSuccess = true;
+}
+
+void DataManager::Save_nowData() { GameServices::I().SaveText("userData", userData.ToJson()); }
+
+void DataManager::Save_userdata() {
+    BlockManager* blocks = BlockManager::Instance();
+    if (BallManager* b = BallManager::Instance()) b->SaveUserdata(userData);
+    if (blocks) blocks->SaveUserdata(userData);
+    if (PlayerManager* p = PlayerManager::Instance()) p->SaveUserdata(userData);
+    if (blocks) GameServices::I().SetPlayingStage(std::to_string(int(blocks->stage)));
+    Save_nowData();
+}
+
+void DataManager::Save_playerData() {
+    if (PlayerManager* p = PlayerManager::Instance()) p->SaveUserdata(userData);
+    Save_nowData();
+}
+
+bool DataManager::Load_ballData() {
+    ballData.clear();
+    auto text = engine::Resources::LoadText("Json/BallProduct");
+    if (!text) {
+        engine::Log::Error("DataManager.Load_ballData : Json/BallProduct is missing");
+        return false;
+    }
+    asset = *text;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.contains("ballProduct") || !j["ballProduct"].is_array()) {
+        engine::Log::Error("DataManager.Load_ballData : Json/BallProduct is not a ball catalogue");
+        return false;
+    }
+    for (auto& e : j["ballProduct"]) {
+        if (!e.is_object()) continue;
+        BallData b;
+        b.index = e.value("index", 0);
+        b.name = e.value("name", std::string());
+        b.size = e.value("size", 0);
+        b.price = e.value("price", 0);
+        ballData.push_back(b);
+    }
+    return true;
+}
+
+void DataManager::Load_ownBalls(const std::string& data) {
+    ownBalls.clear();
+    size_t start = 0;
+    while (start <= data.size()) {
+        size_t comma = data.find(',', start);
+        if (comma == std::string::npos) comma = data.size();
+        std::string_view piece(data.data() + start, comma - start);
+        int v = 0;
+        auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
+        if (!piece.empty() && ec == std::errc() && p == piece.data() + piece.size()) ownBalls.push_back(v);
+        start = comma + 1;
+    }
+    if (std::find(ownBalls.begin(), ownBalls.end(), 0) == ownBalls.end()) ownBalls.push_back(0);
+}
+
+std::string DataManager::Save_ownBalls() const {
+    std::string out;
+    for (int id : ownBalls) out += std::to_string(id) + ",";
+    return out;
+}
+
+int DataManager::CheckState(int index) const {
+    if (index == EquipBall) return 2;
+    return std::find(ownBalls.begin(), ownBalls.end(), index) != ownBalls.end() ? 1 : 0;
+}

@@ -1,0 +1,369 @@
+// The play scene built headless: turn loop, volley, waves, items, the saved record, prices.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.hpp"
+#include "engine/prefs.hpp"
+#include "engine/time.hpp"
+#include "game/ball_manager.hpp"
+#include "game/block_manager.hpp"
+#include "game/data_manager.hpp"
+#include "game/field_items.hpp"
+#include "game/game_manager.hpp"
+#include "game/game_services.hpp"
+#include "game/player_manager.hpp"
+#include "support/frame_driver.hpp"
+
+using namespace engine;
+using namespace GlobalDefines;
+
+namespace {
+
+class GameTest : public ::testing::Test {
+protected:
+    void Start(uint64_t seed = 7, bool headless = false, std::string dataDir = {}) {
+        GameServices::Reset();
+        EngineOptions o;
+        o.seed = seed;
+        if (headless) o.video = EngineOptions::Video::Headless;
+        o.dataDir = dataDir;
+        driver = std::make_unique<testing_support::FrameDriver>(o);
+        RegisterGameScene();
+        Scenes::BuildNow("Game");
+        driver->Frames(3);
+    }
+    void TearDown() override {
+        driver.reset();
+        GameServices::Reset();
+    }
+    BallManager& balls() { return *BallManager::Instance(); }
+    BlockManager& blocks() { return *BlockManager::Instance(); }
+    // Aims from the ball towards the screen point and releases; waits for the turn to end.
+    bool Shoot(Vec2 towards, int maxFrames = 3000) {
+        driver->Press({360, 600});
+        driver->Move(towards);
+        driver->Release(towards);
+        if (balls().gameState != SHOOT) return false;
+        return driver->Until([&] { return balls().gameState != SHOOT; }, maxFrames);
+    }
+    std::string Record() { return GameServices::I().LoadText("userData", ""); }
+
+    std::unique_ptr<testing_support::FrameDriver> driver;
+};
+
+TEST_F(GameTest, NewGameStartsAtStageOneWithAWaveInRowOne) {
+    Start();
+    EXPECT_EQ(balls().gameState, WAIT);
+    EXPECT_EQ(int(blocks().stage), 1);
+    auto cells = blocks().ActiveBlocks();
+    ASSERT_GE(cells.size(), 1u);
+    ASSERT_LE(cells.size(), 2u);
+    for (auto* b : cells) {
+        EXPECT_EQ(b->mapY, 1);
+        EXPECT_EQ(b->glood, 1);
+    }
+    EXPECT_EQ(blocks().ActiveAdders().size(), 1u);
+    EXPECT_EQ(int(balls().ballIngre), 1);
+    EXPECT_FALSE(Record().empty());
+}
+
+TEST_F(GameTest, ATurnFiresLandsAndBringsTheNextWave) {
+    Start();
+    ASSERT_TRUE(Shoot({300, 900}));
+    EXPECT_EQ(balls().gameState, WAIT);
+    EXPECT_EQ(int(blocks().stage), 2);
+    for (auto* b : blocks().ActiveBlocks()) EXPECT_GE(b->mapY, 1);
+    // The first ball down set the shooting point on the floor line, within the clamp.
+    EXPECT_EQ(balls().shootPoint.y, 0);
+    EXPECT_LE(std::abs(balls().shootPoint.x), 343.f);
+    EXPECT_EQ(Prefs::GetFloat("ShootX", 1), 0.f);
+}
+
+TEST_F(GameTest, ReleaseOutsideTheBandOrDownwardsFiresNothing) {
+    Start();
+    const float low = balls().BandLow();
+    driver->Press({360, 600});
+    driver->Release({360, low});  // on the lower edge: outside
+    EXPECT_EQ(balls().gameState, WAIT);
+    driver->Press({360, low});  // a press on the edge does not start an aim
+    EXPECT_EQ(balls().gameState, WAIT);
+    driver->Release({360, low});
+}
+
+struct PowerCase {
+    int n;
+    int highPower, highBodies, lowPower;
+};
+class VolleyPowerTest : public GameTest, public ::testing::WithParamInterface<PowerCase> {};
+
+TEST_P(VolleyPowerTest, PowersSplitAboveFiftyBalls) {
+    const PowerCase c = GetParam();
+    Start();
+    BallManager& m = balls();
+    m.ballIngre = c.n;
+    m.ballCount = c.n;
+    m.IngreToBall(c.n);
+    ASSERT_EQ(m.balls.size(), size_t(std::min(c.n, 50)));
+    m.forcedPower = {0, 400};
+    m.gameState = SHOOT;
+    m.shootStart = true;
+    m.StartTask(m.ShootRoutine());
+    driver->Until([&] { return !m.shootStart; }, 600);
+    int sum = 0;
+    for (size_t j = 0; j < m.balls.size(); ++j) {
+        int expect = int(j) < c.highBodies ? c.highPower : c.lowPower;
+        EXPECT_EQ(m.balls[j]->power, expect) << c.n << " body " << j;
+        sum += m.balls[j]->power;
+    }
+    EXPECT_EQ(sum, c.n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, VolleyPowerTest,
+                         ::testing::Values(PowerCase{30, 1, 30, 1}, PowerCase{50, 1, 50, 1}, PowerCase{51, 2, 1, 1},
+                                           PowerCase{100, 2, 50, 2}, PowerCase{120, 3, 20, 2}));
+
+TEST_F(GameTest, DoubledVolleyEndsWhenItsLastBallIsBack) {
+    Start();
+    BallManager& m = balls();
+    m.MultiplyBallIngre(2);
+    ASSERT_TRUE(m.multiplyUsed);
+    ASSERT_TRUE(Shoot({360, 1000}, 1200));
+    EXPECT_EQ(int(blocks().stage), 2);
+    EXPECT_FALSE(m.multiplyUsed);
+    EXPECT_EQ(int(m.ballCount), int(m.ballIngre));
+}
+
+TEST_F(GameTest, PressAfterRecallDoesNotReviveTheVolley) {
+    Start();
+    BallManager& m = balls();
+    m.ballIngre = 10;
+    m.ballCount = 10;
+    m.IngreToBall(10);
+    driver->Press({360, 600});
+    driver->Move({360, 1000});
+    driver->Release({360, 1000});
+    ASSERT_EQ(m.gameState, SHOOT);
+    driver->Frames(10);  // a few balls out
+    m.ReturnAllBall();
+    EXPECT_EQ(m.gameState, WAIT);
+    EXPECT_FALSE(m.shootStart);
+    auto shown = [&] {
+        int n = 0;
+        for (auto& b : m.balls) n += b->object().activeSelf();
+        return n;
+    };
+    const int atRecall = shown();
+    driver->Press({360, 600});  // a press used to clear the volley's pending stop
+    driver->Frames(30);
+    EXPECT_EQ(shown(), atRecall);
+    for (auto& b : m.balls)
+        if (b->object().activeSelf()) {
+            EXPECT_EQ(b->ownBody()->velocity(), Vec2{});
+        }
+    driver->Release({360, 100});
+}
+
+TEST_F(GameTest, WaveSizesFollowTheStageTable) {
+    struct Case {
+        int stage, low, high;
+    } cases[] = {{0, 1, 3}, {9, 1, 3}, {10, 1, 4}, {19, 1, 4}, {20, 2, 4}, {39, 2, 5},
+                 {40, 3, 5}, {50, 2, 6}, {60, 3, 6}, {69, 3, 6}, {70, 3, 7}, {500, 3, 7}};
+    for (const Case& c : cases) EXPECT_EQ(BlockManager::WaveRange(c.stage), std::make_pair(c.low, c.high)) << c.stage;
+}
+
+TEST_F(GameTest, EveryFourthStageHasOneDoubleBlock) {
+    Start();
+    BlockManager& m = blocks();
+    for (int wave = 0; wave < 12; ++wave) {
+        for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+        m.CreateWave(4);
+        int doubled = 0;
+        for (auto* b : m.ActiveBlocks()) doubled += b->glood == 2 * int(m.stage);
+        EXPECT_EQ(doubled, int(m.stage) % 4 == 0 ? 1 : 0) << "stage " << int(m.stage);
+        // The pickup never shares a column with the wave's blocks.
+        for (auto* a : m.ActiveAdders())
+            for (auto* b : m.ActiveBlocks()) EXPECT_FALSE(a->mapY == b->mapY && a->mapX == b->mapX);
+    }
+}
+
+TEST_F(GameTest, CrossBeamHitsItsCrossingOnce) {
+    Start();
+    BlockManager& m = blocks();
+    for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+    m.CreateNewBlock(0, 3, 4, 10, false);  // the crossing
+    m.CreateNewBlock(0, 3, 2, 10, false);  // same column
+    m.CreateNewBlock(0, 5, 4, 10, false);  // same row
+    m.CreateNewBlock(0, 1, 1, 10, false);  // neither
+    m.EraseLine(3, 3, 4, 2);
+    std::map<std::pair<int, int>, int> hp;
+    for (auto* b : m.ActiveBlocks()) hp[{b->mapX, b->mapY}] = b->glood;
+    EXPECT_EQ((hp[{3, 4}]), 8);
+    EXPECT_EQ((hp[{3, 2}]), 8);
+    EXPECT_EQ((hp[{5, 4}]), 8);
+    EXPECT_EQ((hp[{1, 1}]), 10);
+}
+
+TEST_F(GameTest, BreakingTheLastBlockTwiceInOneStepPaysOnce) {
+    Start();
+    BlockManager& m = blocks();
+    for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+    m.CreateNewBlock(0, 2, 3, 1, false);
+    BlockHolder* last = m.ActiveBlocks().at(0);
+    const int gems = GameServices::I().GetGems();
+    last->coffee->CollapseSelf(1);
+    last->coffee->CollapseSelf(1);  // a second contact of the same step
+    EXPECT_EQ(GameServices::I().GetGems(), gems + 5);
+    // A replay of the same wave after a restart does not pay again.
+    m.rewarded = false;
+    m.CreateNewBlock(0, 2, 3, 1, false);
+    m.ActiveBlocks().at(0)->coffee->CollapseSelf(1);
+    EXPECT_EQ(GameServices::I().GetGems(), gems + 5);
+}
+
+TEST_F(GameTest, RecordRoundTripKeepsEveryCellKind) {
+    const std::string dir = testing_support::MakeTempDir();
+    std::string saved;
+    std::vector<std::tuple<int, int, int, int>> before;
+    {
+        Start(7, false, dir);
+        BlockManager& m = blocks();
+        for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+        for (auto* a : m.ActiveAdders()) a->object().SetActive(false);
+        for (auto* i : FieldItemManager::Instance()->ActiveItems()) i->object().SetActive(false);
+        m.CreateNewBlock(0, 0, 2, 5, false);
+        m.CreateNewBlock(1, 1, 3, 6, false);  // a triangle; its corner is drawn now
+        m.CreateNewAdder(2, 2);
+        FieldItemManager::Instance()->CreateNewHolder(3, 4, 5);
+        m.CreateNewAdder(0, 2);  // on the block's cell: the block is kept
+        DataManager::Instance()->Save_userdata();
+        for (auto* b : m.ActiveBlocks()) before.emplace_back(b->mapX, b->mapY, b->glood, b->kind);
+        saved = Record();
+        driver.reset();
+    }
+    Start(7, false, dir);
+    EXPECT_EQ(Record().empty(), false);
+    std::vector<std::tuple<int, int, int, int>> after;
+    for (auto* b : blocks().ActiveBlocks()) after.emplace_back(b->mapX, b->mapY, b->glood, b->kind);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(blocks().ActiveAdders().size(), 1u);
+    EXPECT_EQ(blocks().ActiveAdders()[0]->mapX, 2);
+    ASSERT_EQ(FieldItemManager::Instance()->ActiveItems().size(), 1u);
+    EXPECT_EQ(FieldItemManager::Instance()->ActiveItems()[0]->kind, 3);
+    // One ball per stage reached, less the pickups still on the field.
+    EXPECT_EQ(int(balls().ballIngre), int(blocks().stage) + 1 - 1);
+    driver.reset();
+    testing_support::RemoveTree(dir);
+}
+
+TEST_F(GameTest, BadRecordsStartANewGame) {
+    const char* records[] = {"not json", "{\"mapBlockGlood1\":[1,2]}", "[]", "{\"Stage\":\"x\"}"};
+    for (const char* text : records) {
+        const std::string dir = testing_support::MakeTempDir();
+        {
+            testing_support::FrameDriver seed{[&] {
+                EngineOptions o;
+                o.dataDir = dir;
+                return o;
+            }()};
+            Prefs::SetString("userData", text);
+            Prefs::SetString("Stage", "12");
+        }
+        Start(7, false, dir);
+        EXPECT_EQ(balls().gameState, WAIT) << text;
+        EXPECT_EQ(int(blocks().stage), 1) << text;
+        driver.reset();
+        testing_support::RemoveTree(dir);
+    }
+}
+
+TEST_F(GameTest, BoosterAndUpgradePricesRise) {
+    Start();
+    PlayerManager& p = *PlayerManager::Instance();
+    std::vector<int> five;
+    for (int i = 0; i < 6; ++i) {
+        five.push_back(p.GetItemPrice(0));
+        p.UseItem(0);
+    }
+    EXPECT_EQ(five, (std::vector<int>{10, 20, 30, 50, 80, 130}));
+    EXPECT_EQ(p.GetItemPrice(3), 50);
+    p.UseItem(3);
+    EXPECT_EQ(p.GetItemPrice(3), 100);
+    p.GameOver();
+    EXPECT_EQ(p.GetItemPrice(0), 10);
+    // A restored use count asks the same price as before.
+    UserData d;
+    d.itemUseCount = {3, 0, 0, 0};
+    p.LoadUserdata(d);
+    EXPECT_EQ(p.GetItemPrice(0), 50);
+    p.ballUpgrade = 9;
+    EXPECT_EQ(p.GetUpgradePrice(0), 500);
+    p.ballUpgrade = 10;
+    EXPECT_EQ(p.GetUpgradePrice(0), -1);
+    EXPECT_EQ(p.GetUpgradePrice(3), 100);
+}
+
+TEST_F(GameTest, EndLineStopsPlayAndTheNextStartBeginsANewGame) {
+    const std::string dir = testing_support::MakeTempDir();
+    Start(7, false, dir);
+    BlockManager& m = blocks();
+    m.CreateNewBlock(0, 3, 7, 50, false);
+    balls().NextTurn();  // the wave moves the block onto the end line
+    driver->Frames(5);
+    EXPECT_EQ(balls().gameState, POPUP);
+    EXPECT_TRUE(balls().continuePopup->activeSelf());
+    driver.reset();
+    Start(7, false, dir);
+    EXPECT_EQ(int(blocks().stage), 1);
+    EXPECT_EQ(balls().gameState, WAIT);
+    driver.reset();
+    testing_support::RemoveTree(dir);
+}
+
+TEST_F(GameTest, SameSeedAndAimsGiveTheSameGame) {
+    auto run = [&](std::vector<std::string>& records, std::vector<std::string>& pictures) {
+        const std::string dir = testing_support::MakeTempDir();
+        Start(11, true, dir);
+        const Vec2 aims[] = {{200, 900}, {520, 1000}, {360, 700}};
+        for (int turn = 0; turn < 3; ++turn) {
+            ASSERT_TRUE(Shoot(aims[turn]));
+            records.push_back(Record());
+            const std::string png = dir + "/turn" + std::to_string(turn) + ".png";
+            driver->engine().CaptureAt(Time::frameCount() + 1, png);
+            driver->Frames(2);
+            std::ifstream in(png, std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            pictures.push_back(s.str());
+        }
+        driver.reset();
+        testing_support::RemoveTree(dir);
+    };
+    std::vector<std::string> r1, r2, p1, p2;
+    run(r1, p1);
+    run(r2, p2);
+    EXPECT_EQ(r1, r2);
+    ASSERT_EQ(p1.size(), 3u);
+    for (auto& p : p1) EXPECT_FALSE(p.empty());
+    EXPECT_EQ(p1, p2);
+}
+
+TEST(OwnBalls, ParseAndWrite) {
+    testing_support::FrameDriver driver;
+    DataManager& d = *DataManager::Instance();
+    d.Load_ownBalls("3,x,,5");
+    EXPECT_EQ(d.ownBalls, (std::vector<int>{3, 5, 0}));
+    d.ownBalls = {0, 3};
+    EXPECT_EQ(d.Save_ownBalls(), "0,3,");
+    d.EquipBall = 7;
+    EXPECT_EQ(d.CheckState(7), 2);
+    EXPECT_EQ(d.CheckState(3), 1);
+    EXPECT_EQ(d.CheckState(4), 0);
+    ASSERT_TRUE(d.Load_ballData());
+    EXPECT_GE(d.ballData.size(), 1u);
+}
+
+}  // namespace
