@@ -1,18 +1,31 @@
 #include "app/core_links.hpp"
 
-#include "engine/prefs.hpp"
+#include <set>
+
+#include "app/notification_manager.hpp"
+#include "app/std.hpp"
+#include "net/net_st.hpp"
 
 namespace {
 CoreLinks Defaults() {
     CoreLinks l;
-    l.pushOptionOn = [] { return true; };
-    l.languageCodes = [] { return std::vector<std::string>{}; };
-    l.currentLanguage = [] { return std::string(); };
+    l.pushOptionOn = [] { return STD::I().OPTION_NOTI(); };
+    l.languageCodes = [] {
+        std::set<std::string> codes;
+        for (const auto& [language, code] : Net_ST::I().LANG_TABLE) codes.insert(code);
+        return std::vector<std::string>(codes.begin(), codes.end());
+    };
+    l.currentLanguage = [] { return Net_ST::I().m_LANG; };
     l.isConnected = [] { return false; };
     l.isLoggedIn = [] { return false; };
     l.send = [](const std::string&, std::function<void(bool)>) {};
-    l.loadText = [](const std::string& key, const std::string& def) { return engine::Prefs::GetString(key, def); };
-    l.saveText = [](const std::string& key, const std::string& value) { engine::Prefs::SetString(key, value); };
+    l.loadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
+    l.saveText = [](const std::string& key, const std::string& value) { Net_ST::I().SAVETEXT(key, value); };
+    l.translate = [](const std::string& text) { return text; };
+    l.localPush = [](const std::string& id, const std::string& title, const std::string& message, int seconds) {
+        NotificationManager::ScheduleLocalNotification(id, title, message, seconds);
+    };
+    l.localPushCancelAll = [] { NotificationManager::CancelAllLocalNotifications(); };
     return l;
 }
 }  // namespace

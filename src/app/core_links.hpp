@@ -1,9 +1,11 @@
 #pragma once
-// What the core reads of parts that later subsystems build: the local options (push switch),
-// the server client (languages, connection, login, requests) and the local store. Each is a
-// function those parts install when they are made; until then push is on (the option's default
-// on a fresh install), no language is known, the server is never reached and the local store is
-// the engine's preference store.
+// What the core reads of parts that other subsystems build: the local options (push switch),
+// the server client (languages, connection, login, requests), the local store and the UI
+// manager (translation, local pushes). Each is a function; by default the local store, the
+// options and the languages are the real ones (Net_ST, STD), texts stay untranslated until the
+// UI manager installs its translation, local pushes go straight to the notification manager (as
+// the UI manager's own do), and the server is never reached until the server client installs
+// its functions. Tests replace any of them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ struct CoreLinks {
     std::function<void(const std::string& line, std::function<void(bool isError)> done)> send;
     std::function<std::string(const std::string& key, const std::string& defaultValue)> loadText;
     std::function<void(const std::string& key, const std::string& value)> saveText;
+    // STM.Trans.
+    std::function<std::string(const std::string& originText)> translate;
+    // STM.Local_PUSH and STM.Local_PUSH_CancelAll.
+    std::function<void(const std::string& id, const std::string& title, const std::string& message, int seconds)> localPush;
+    std::function<void()> localPushCancelAll;
 
     static CoreLinks& I();
     // Back to the defaults above.

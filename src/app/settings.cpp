@@ -141,6 +141,9 @@ GameSettings From(const pb::GameSettings& m, const std::string& name) {
         t.Type = ToEnum<ProductBuyType>(p.type(), 0, 2, "InAppProducts.Type", name);
         s.InAppProducts.push_back(std::move(t));
     }
+    s.ContentFileSalt = m.contentfilesalt();
+    s.ContentFilePasswordSuffix = m.contentfilepasswordsuffix();
+    s.ContentFilePasswordSubstitution = m.contentfilepasswordsubstitution();
     return s;
 }
 

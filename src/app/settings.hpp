@@ -153,6 +153,11 @@ struct GameSettings {
     std::string MolPaySecretKey;
     std::string MolPayApplicationCode;
     std::vector<InAppProductTemplate> InAppProducts;
+    // The content files' cipher (read by EncryptionHelper); files written on this device with one
+    // set of values can only be read back with the same values.
+    std::string ContentFileSalt;                  // 16 bytes
+    std::string ContentFilePasswordSuffix;        // 5 characters
+    std::string ContentFilePasswordSubstitution;  // the character replaced, then its replacement
 
     std::map<std::string, AchievementTemplate> AchievementTable;
     std::map<std::string, LeaderboardTemplate> LeaderboardTable;

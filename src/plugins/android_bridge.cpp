@@ -4,6 +4,7 @@
 
 #include "engine/device.hpp"
 #include "engine/object.hpp"
+#include "plugins/native_services.hpp"
 
 namespace plugins {
 namespace {
@@ -12,6 +13,9 @@ struct State {
     AndroidBridge::ReferrerScript referrer;
     std::set<std::string> missing;
     bool contextSet = false;
+    std::set<std::string> installed;
+    bool packageManagerFailing = false;
+    std::vector<std::string> started;
     CallLog log;
 };
 
@@ -58,6 +62,27 @@ void AndroidBridge::CallStatic(const std::string& className, const std::string& 
     }
     throw AndroidException("NoSuchMethodError: " + className + "." + method);
 }
+
+std::optional<AndroidBridge::Intent> AndroidBridge::GetLaunchIntentForPackage(const std::string& activity,
+                                                                             const std::string& packageId) {
+    S().log.Add("PackageManager.getLaunchIntentForPackage(" + packageId + ")");
+    if (S().packageManagerFailing) throw AndroidException("PackageManager of " + activity + " is not available");
+    if (!S().installed.count(packageId)) return std::nullopt;
+    return Intent{packageId};
+}
+
+void AndroidBridge::StartActivity(const std::string& activity, const Intent& intent) {
+    S().log.Add(activity + ".startActivity(" + intent.package + ")");
+    S().started.push_back(intent.package);
+    NativeServices::ShowToast("launched: " + intent.package, false);
+}
+
+void AndroidBridge::SetInstalledPackages(std::vector<std::string> packages) {
+    S().installed = std::set<std::string>(packages.begin(), packages.end());
+}
+
+void AndroidBridge::SetPackageManagerFailing(bool failing) { S().packageManagerFailing = failing; }
+const std::vector<std::string>& AndroidBridge::startedPackages() { return S().started; }
 
 void AndroidBridge::SetReferrerScript(ReferrerScript script) { S().referrer = std::move(script); }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Stand-in for the platform's Android bridge: the current activity, the secure setting
-// "android_id" and static calls into the maker's Android library, which answer (when they do)
-// by an engine message to a named scene object, on the main thread.
+// "android_id", the activity's package manager and static calls into the maker's Android
+// library, which answer (when they do) by an engine message to a named scene object, on the main
+// thread.
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +44,18 @@ public:
     static void SetReferrerScript(ReferrerScript script);
     // Makes the next static calls of that class throw, as a missing library would.
     static void SetClassMissing(const std::string& className, bool missing);
+    // The package manager of an activity. A launch intent exists for the installed packages
+    // (none by default); a failing package manager throws AndroidException.
+    struct Intent {
+        std::string package;
+    };
+    static std::optional<Intent> GetLaunchIntentForPackage(const std::string& activity, const std::string& packageId);
+    // Starts the intent's application; a person sees the toast "launched: " + package.
+    static void StartActivity(const std::string& activity, const Intent& intent);
+    static void SetInstalledPackages(std::vector<std::string> packages);
+    static void SetPackageManagerFailing(bool failing);
+    static const std::vector<std::string>& startedPackages();
+
     // The calls, "Class.method(arg, ...)"; arguments of MolPay's start-up are not kept.
     static CallLog& log();
     static void Reset();

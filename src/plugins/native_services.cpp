@@ -1,5 +1,8 @@
 #include "plugins/native_services.hpp"
 
+#include <algorithm>
+#include <ctime>
+
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 
@@ -10,6 +13,9 @@ struct State {
     NativeServices::Script script;
     std::vector<NativeServices::Alert> alerts;
     std::vector<NativeServices::Toast> toasts;
+    std::vector<NativeServices::Share> shares;
+    std::vector<std::pair<std::string, NativeServices::LocalNotification>> notifications;
+    int lastNotificationId = 0;
     CallLog log;
 };
 
@@ -38,6 +44,44 @@ void NativeServices::ShowToast(const std::string& text, bool isLong) {
 void NativeServices::Quit() {
     S().log.Add("Quit");
     engine::Application::Quit();
+}
+
+void NativeServices::ShowShareSheet(const std::string& text, const engine::Image* image, engine::Vec2 anchor) {
+    S().log.Add(std::string("ShowShareSheet") + (image ? " with image " : " ") + text);
+    Share share{text, std::nullopt, anchor};
+    if (image) share.image = *image;
+    S().shares.push_back(std::move(share));
+    ShowToast("shared: " + text, false);
+}
+
+const std::vector<NativeServices::Share>& NativeServices::shares() { return S().shares; }
+
+std::string NativeServices::ScheduleLocalNotification(LocalNotification notification) {
+    const std::string id = std::to_string(++S().lastNotificationId);
+    S().log.Add("ScheduleLocalNotification " + id + " " + notification.title);
+    const std::time_t when = std::chrono::system_clock::to_time_t(notification.fireTime);
+    std::tm local{};
+    localtime_r(&when, &local);
+    char at[32];
+    std::strftime(at, sizeof at, "%Y-%m-%d %H:%M:%S", &local);
+    engine::Log::Info("[notification] " + id + " at " + at + ": " + notification.title + " - " + notification.body);
+    S().notifications.emplace_back(id, std::move(notification));
+    return id;
+}
+
+void NativeServices::CancelLocalNotification(const std::string& platformId) {
+    S().log.Add("CancelLocalNotification " + platformId);
+    auto& list = S().notifications;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& n) { return n.first == platformId; }), list.end());
+}
+
+void NativeServices::CancelAllLocalNotifications() {
+    S().log.Add("CancelAllLocalNotifications");
+    S().notifications.clear();
+}
+
+const std::vector<std::pair<std::string, NativeServices::LocalNotification>>& NativeServices::localNotifications() {
+    return S().notifications;
 }
 
 void NativeServices::SetScript(Script script) { S().script = script; }

@@ -48,7 +48,7 @@ TEST_F(AdsTest, StoredBannerSwitch) {
         EXPECT_EQ(G::Ads().BannerAdEnabled(), on) << stored;
     }
     G::Reset();
-    engine::Prefs::DeleteKey("BannerEnabled");
+    engine::Prefs::DeleteAll();  // a fresh store: the key is gone
     G::Init();
     EXPECT_TRUE(G::Ads().BannerAdEnabled());
     G::Ads().SetBannerAdEnabled(false);

@@ -12,13 +12,19 @@
 
 #include "app/application_object.hpp"
 #include "app/core_links.hpp"
+#include "app/encryption_helper.hpp"
 #include "app/g.hpp"
+#include "app/notification_manager.hpp"
+#include "app/path_helper.hpp"
+#include "app/std.hpp"
+#include "app/wall_clock.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/resources.hpp"
 #include "engine/time.hpp"
+#include "net/net_st.hpp"
 #include "plugins/admob.hpp"
 #include "plugins/android_bridge.hpp"
 #include "plugins/facebook_sdk.hpp"
@@ -40,6 +46,16 @@ inline void ResetStandIns() {
     plugins::StoreBilling::Reset();
 }
 
+// The process-wide services made on first use, forgotten as a restart of the program would.
+inline void ResetLocalServices() {
+    STD::Reset();
+    Net_ST::Reset();
+    NotificationManager::Reset();
+    PathHelper::Reset();
+    EncryptionHelper::Reset();
+    WallClock::Set(std::nullopt);
+}
+
 inline std::string ShippedText(const std::string& record) {
     std::ifstream in(std::string(VOLLEY_ASSETS_DIR) + "/ClientSettings/" + record + ".txtpb");
     std::stringstream s;
@@ -58,6 +74,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetStandIns();
+        ResetLocalServices();
         CoreLinks::Reset();
         G::Reset();
         G::SetSettingsDir("");
@@ -78,6 +95,7 @@ protected:
         engine::Device::SetPlatform(engine::RuntimePlatform::Android);
         engine::Device::SetDebugBuild(true);
         ResetStandIns();
+        ResetLocalServices();
         if (!settingsDir.empty()) testing_support::RemoveTree(settingsDir);
     }
 

@@ -1,0 +1,86 @@
+// The scrambled local store against the bare preference store it lies on.
+//
+// BM_BarePrefsRead / BM_BarePrefsWrite read and write one value of the engine's preference store
+// directly; BM_LOADTEXT / BM_SAVETEXT do the same through the store (scrambled name and value,
+// Base64, the device check and, for a save, the key list). Each store figure reports its bare
+// counterpart of the same run as the ratio counter "x_bare". Every write is committed to disk, so
+// the writes measure the disk as much as the code.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/prefs.hpp"
+#include "engine/resources.hpp"
+#include "net/net_st.hpp"
+
+namespace {
+
+const std::string kValue = "{\"stage\":12,\"balls\":37,\"blocks\":[3,0,5,8,0,0,2]}";
+const std::string kKey = "userData";
+
+double g_bareRead = 0, g_bareWrite = 0;
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A fresh store in its own folder for each benchmark.
+struct Store {
+    Store() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "volley-store-bench-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        engine::Paths::SetDataDir(dir);
+        engine::Prefs::Open(dir);
+        Net_ST::Reset();
+    }
+    ~Store() {
+        engine::Prefs::Close();
+        Net_ST::Reset();
+        engine::Paths::SetDataDir("");
+        std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+};
+
+template <class Body> double PerIteration(benchmark::State& state, Body body) {
+    const double begin = Seconds();
+    for (auto _ : state) body();
+    return (Seconds() - begin) / double(state.iterations());
+}
+
+void BM_BarePrefsRead(benchmark::State& state) {
+    Store store;
+    engine::Prefs::SetString(kKey, kValue);
+    g_bareRead = PerIteration(state, [] { benchmark::DoNotOptimize(engine::Prefs::GetString(kKey)); });
+}
+BENCHMARK(BM_BarePrefsRead);
+
+void BM_LOADTEXT(benchmark::State& state) {
+    Store store;
+    Net_ST::I().SAVETEXT(kKey, kValue);
+    const double t = PerIteration(state, [] { benchmark::DoNotOptimize(Net_ST::I().LOADTEXT(kKey, "")); });
+    if (g_bareRead > 0) state.counters["x_bare"] = t / g_bareRead;
+}
+BENCHMARK(BM_LOADTEXT);
+
+void BM_BarePrefsWrite(benchmark::State& state) {
+    Store store;
+    g_bareWrite = PerIteration(state, [] { engine::Prefs::SetString(kKey, kValue); });
+}
+BENCHMARK(BM_BarePrefsWrite);
+
+// The key is already listed, as for every save after a key's first: one extra read of the list.
+void BM_SAVETEXT(benchmark::State& state) {
+    Store store;
+    Net_ST::I().SAVETEXT(kKey, kValue);
+    const double t = PerIteration(state, [] { Net_ST::I().SAVETEXT(kKey, kValue); });
+    if (g_bareWrite > 0) state.counters["x_bare"] = t / g_bareWrite;
+}
+BENCHMARK(BM_SAVETEXT);
+
+}  // namespace
+
+BENCHMARK_MAIN();

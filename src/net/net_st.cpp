@@ -1,0 +1,324 @@
+#include "net/net_st.hpp"
+
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "app/device_services.hpp"
+#include "app/settings.hpp"
+#include "app/std.hpp"
+#include "engine/device.hpp"
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+
+namespace {
+
+// The store's two constants. Changing either makes every value saved before read as its
+// default, and the hash seed also derives the account password and marks the e-mail link, so
+// both stay the same in every build.
+//
+// The scramble swaps bit 5 with bit 2 and bit 4 with bit 0 of each code unit's low six bits.
+// Both pairs hold equal bits in ',' (0x2C), so the comma maps to itself and no other character
+// (a key's letters, digits and '_' included) can become the comma that joins the key list.
+constexpr uint32_t kHashSeed = 0x2D5A9E3Bu;
+
+char16_t ScrambleUnit(char16_t u) {
+    const uint16_t low = u & 0x3F;
+    const uint16_t b5 = (low >> 5) & 1, b4 = (low >> 4) & 1, b2 = (low >> 2) & 1, b0 = low & 1;
+    const uint16_t swapped = (low & 0b001010) | (b2 << 5) | (b0 << 4) | (b5 << 2) | b4;
+    return static_cast<char16_t>((u & 0xFFC0) | swapped);
+}
+
+// UTF-8 to UTF-16; a byte that does not start a well-formed sequence becomes U+FFFD.
+std::u16string ToUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+        auto bits = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+        if (b < 0x80) {
+            cp = b;
+        } else if (b >= 0xC2 && b <= 0xDF && cont(1)) {
+            cp = ((b & 0x1Fu) << 6) | bits(1);
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
+            const uint32_t c = ((b & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+                cp = c;
+                len = 3;
+            }
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            const uint32_t c = ((b & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
+            if (c >= 0x10000 && c <= 0x10FFFF) {
+                cp = c;
+                len = 4;
+            }
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64Encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
+        out.push_back(kBase64Alphabet[(v >> 18) & 63]);
+        out.push_back(kBase64Alphabet[(v >> 12) & 63]);
+        out.push_back(kBase64Alphabet[(v >> 6) & 63]);
+        out.push_back(kBase64Alphabet[v & 63]);
+    }
+    if (i < bytes.size()) {
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        out.push_back(kBase64Alphabet[(v >> 18) & 63]);
+        out.push_back(kBase64Alphabet[(v >> 12) & 63]);
+        out.push_back(i + 1 < bytes.size() ? kBase64Alphabet[(v >> 6) & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
+
+// Strict RFC 4648 with padding, so one text per byte string; nullopt for anything else.
+std::optional<std::string> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            int d = 0;
+            if (k >= 4 - pad) {
+                if (c != '=') return std::nullopt;
+            } else if ((d = value(c)) < 0) {
+                return std::nullopt;
+            }
+            v = (v << 6) | uint32_t(d);
+        }
+        // Only the canonical text of the bytes: bits beyond the last byte must be zero.
+        if ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0)) return std::nullopt;
+        out.push_back(static_cast<char>((v >> 16) & 0xFF));
+        if (pad < 2) out.push_back(static_cast<char>((v >> 8) & 0xFF));
+        if (pad < 1) out.push_back(static_cast<char>(v & 0xFF));
+    }
+    return out;
+}
+
+std::vector<std::string> SplitOnComma(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The check of a value: GetHash of the device's identifier followed by the value. The engine's
+// identifier is kept in the data folder, so it stays the same across restarts.
+std::string CheckOf(const std::string& value) {
+    return std::to_string(Net_ST::GetHash(engine::Device::deviceUniqueIdentifier() + value));
+}
+
+// A value as it will read back: text, so malformed UTF-8 is mended before it is checked. Zero
+// bytes leave GetHash unchanged, so a NUL could be slipped into a stored value unnoticed; values
+// hold none (each becomes U+FFFD) and an entry with one is refused.
+std::string AsText(const std::string& value) {
+    std::u16string units = ToUtf16(value);
+    for (char16_t& u : units)
+        if (u == 0) u = 0xFFFD;
+    return ToUtf8(units);
+}
+
+}  // namespace
+
+std::unique_ptr<Net_ST>& Net_ST::Instance() {
+    static std::unique_ptr<Net_ST> instance;
+    return instance;
+}
+
+Net_ST& Net_ST::I() {
+    auto& instance = Instance();
+    if (!instance) instance.reset(new Net_ST());
+    return *instance;
+}
+
+void Net_ST::Reset() { Instance().reset(); }
+
+Net_ST::Net_ST() {
+    Device::LogStartupTime("NetST.InitStart");
+    // The store reads no state of this object, so it may be used while the object is being made.
+    m_LANG = LowerAscii(LOADTEXT("SELECT_LANG", ""));
+    m_FLAG = LowerAscii(LOADTEXT("SELECT_FLAG", "none"));
+    LANG_TABLE = {
+        {"Korean", "ko"},         {"Portuguese", "pt"},    {"Spanish", "es"},
+        {"German", "de"},         {"Russian", "ru"},       {"Arabic", "ar"},
+        {"French", "fr"},         {"Indonesian", "id"},    {"Italian", "it"},
+        {"Chinese", "zh_cn"},     {"ChineseSimplified", "zh_cn"}, {"ChineseTraditional", "zh_tw"},
+        {"Japanese", "ja"},       {"Vietnamese", "vi"},    {"Thai", "th"},
+        {"Afrikaans", "af"},      {"Basque", "eu"},        {"Belarusian", "be"},
+        {"Bulgarian", "bg"},      {"Catalan", "ca"},       {"Czech", "cs"},
+        {"Danish", "da"},         {"Dutch", "nl"},         {"Estonian", "et"},
+        {"Faroese", "fo"},        {"Finnish", "fi"},       {"Greek", "el"},
+        {"Hebrew", "he"},         {"Icelandic", "is"},     {"Latvian", "lv"},
+        {"Lithuanian", "lt"},     {"Norwegian", "no"},     {"Polish", "pl"},
+        {"Romanian", "ro"},       {"SerboCroatian", "hr"}, {"Slovak", "sk"},
+        {"Slovenian", "sl"},      {"Swedish", "sv"},       {"Turkish", "tr"},
+        {"Ukrainian", "uk"},      {"Hungarian", "hu"},     {"Unknown", "en"},
+        {"English", "en"},
+    };
+    if (m_LANG.empty()) {
+        const auto it = LANG_TABLE.find(std::string(engine::ToString(engine::Device::systemLanguage())));
+        m_LANG = it != LANG_TABLE.end() ? it->second : "en";
+    }
+    Device::LogStartupTime("NetST.InitEnd");
+}
+
+std::string Net_ST::Invers_233(const std::string& result) {
+    std::u16string units = ToUtf16(result);
+    for (char16_t& u : units) u = ScrambleUnit(u);
+    return ToUtf8(units);
+}
+
+int Net_ST::GetHash(const std::string& text) {
+    if (text.empty()) return 0;
+    uint32_t first = kHashSeed, second = kHashSeed;
+    for (size_t i = text.size(); i-- > 0;) {
+        const uint32_t byte = static_cast<unsigned char>(text[i]);
+        second += byte;
+        first ^= byte << (second & 31);
+    }
+    const auto signedFirst = static_cast<int32_t>(first);
+    const auto mixed = static_cast<int32_t>((first << 1) ^ static_cast<uint32_t>(signedFirst >> 1));
+    // INT_MIN has no positive counterpart and stays as it is.
+    return mixed < 0 && mixed != INT_MIN ? -mixed : mixed;
+}
+
+std::string Net_ST::LOADTEXT(const std::string& _key, const std::string& _default) {
+    // Stored entries are Base64, so a text outside its alphabet marks a missing key in one read.
+    static const std::string kMissing = "?";
+    const std::string raw = engine::Prefs::GetString(Invers_233(_key), kMissing);
+    if (raw == kMissing) return _default;
+    const std::optional<std::string> bytes = Base64Decode(raw);
+    const std::string text = bytes ? Invers_233(*bytes) : std::string();
+    const size_t comma = text.find(',');
+    if (!bytes || comma == std::string::npos || text.find('\0') != std::string::npos) {
+        if (BuildSettings::Build() == BuildType::Test) engine::Log::Warning("Error LOADTEXT");
+        return _default;
+    }
+    std::string value = text.substr(comma + 1);
+    return text.compare(0, comma, CheckOf(value)) == 0 ? value : _default;
+}
+
+void Net_ST::SAVETEXT(const std::string& _key, const std::optional<std::string>& _val) {
+    const std::string name = Invers_233(_key);
+    const std::string value = AsText(_val.value_or(""));
+    engine::Prefs::SetString(name, Base64Encode(Invers_233(CheckOf(value) + "," + value)));
+    SAVETEXT_keys(name);
+}
+
+void Net_ST::SAVETEXT_keys(const std::string& _key) {
+    std::vector<std::string> names = SplitOnComma(LOADTEXT(kSaveKeyListKey, ""));
+    if (_key.empty()) return;
+    for (const auto& n : names)
+        if (n == _key) return;
+    names.push_back(_key);
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        if (it->empty()) {
+            names.erase(it);
+            break;
+        }
+    }
+    std::string joined;
+    for (size_t i = 0; i < names.size(); ++i) joined += (i ? "," : "") + names[i];
+    SAVETEXT(kSaveKeyListKey, joined);
+}
+
+void Net_ST::ACCOUNT_Init() {
+    const bool policy = STD::I().MAINMENU_POLICY();
+    const std::string offList = LOADTEXT("BIG_BANNER_OFFLIST", "");
+    const std::string offTime = LOADTEXT("BIG_BANNER_OFFTIME", "0");
+    for (const std::string& name : SplitOnComma(LOADTEXT(kSaveKeyListKey, ""))) {
+        if (name.empty()) continue;
+        try {
+            engine::Prefs::DeleteKey(name);
+        } catch (const std::exception& e) {
+            // The name is scrambled; still, only debug builds write it.
+            if (BuildSettings::Build() == BuildType::Test)
+                engine::Log::Error("ACCOUNT_Init [" + name + "]변수 삭제불가 에러:" + e.what());
+        }
+    }
+    STD::I().SetMAINMENU_POLICY(policy);
+    SAVETEXT("BIG_BANNER_OFFLIST", offList);
+    SAVETEXT("BIG_BANNER_OFFTIME", offTime);
+}
