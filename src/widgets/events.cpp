@@ -1,5 +1,7 @@
 #include "widgets/events.hpp"
 
+#include <cmath>
+
 #include <algorithm>
 #include <climits>
 #include <deque>
@@ -153,6 +155,9 @@ Rect UIBoxCollider::localBox() const {
 }
 
 bool UIBoxCollider::ContainsScreen(Vec2 screen) const {
+    // A box scaled to nothing covers nothing (its inverse would map every point to the origin).
+    Vec3 scale = transform().lossyScale();
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
     Vec3 local = transform().InverseTransformPoint(screen);
     Rect r = localBox();
     return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();

@@ -138,6 +138,16 @@ TEST_F(CameraTest, InactiveOrDisabledCollidersTakeNoTouch) {
     EXPECT_EQ(top->Count("Click"), 0);
 }
 
+TEST_F(CameraTest, AButtonScaledToNothingTakesNoTouch) {
+    UIPanel* p = AddPanel("P");
+    Recorder* hidden = AddButton(&p->object(), "hidden", {200, 200}, 100, 100, 5);
+    driver.Frame();
+    hidden->object().transform().SetLocalScale({0, 0, 1});
+    driver.Tap(At({0, 0}));
+    driver.Tap(At({200, 200}));
+    EXPECT_EQ(hidden->Count("Click"), 0);
+}
+
 struct GestureCase {
     const char* name;
     float distance;

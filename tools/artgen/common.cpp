@@ -221,6 +221,13 @@ std::vector<SpriteArt> CommonAtlas() {
         out.push_back(std::move(s));
     }
     {
+        // A ring with a gap, turned while something loads.
+        SpriteArt s = Art("spinner", 64, 64);
+        Sdf ring = Subtract(Circle({32, 32}, 28), Circle({32, 32}, 19));
+        s.canvas.Fill(Subtract(ring, Polygon({{32, 32}, {64, 64}, {64, 20}})), kWhite);
+        out.push_back(std::move(s));
+    }
+    {
         SpriteArt s = Art("circle_white", 64, 64);
         s.canvas.Fill(Circle({32, 32}, 31), kWhite);
         out.push_back(std::move(s));

@@ -1,0 +1,81 @@
+#include "ui/popup_base.hpp"
+
+#include "engine/log.hpp"
+#include "ui/stm.hpp"
+#include "widgets/label.hpp"
+#include "widgets/play_tween.hpp"
+#include "widgets/sprite.hpp"
+#include "widgets/tween.hpp"
+
+namespace ui {
+
+void UIPopupButton::OnClick() {
+    if (!isEnabled() || !object().activeInHierarchy()) return Unhandled();
+    if (gate && !gate()) return;
+    UIButton::OnClick();
+}
+
+widgets::EventDelegate ResultDelegate(engine::Component* opener, const std::string& method,
+                                      std::function<std::string()> value) {
+    engine::Ref<engine::Component> target(opener);
+    return widgets::EventDelegate([target, method, value = std::move(value)] {
+        if (!target) return;
+        widgets::EventDelegate(target.get(), method, {value()}).Execute();
+    });
+}
+
+FourStatePopup::FourStatePopup() {
+    RegisterMethod("Close", [this](const std::vector<std::string>&) { Close(); });
+    RegisterMethod("Closed", [this](const std::vector<std::string>&) { Closed(); });
+}
+
+void FourStatePopup::Start() { m_UI_SATATE = UI_STATE::CREATED; }
+
+void FourStatePopup::Update() {
+    if (m_UI_SATATE == UI_STATE::CREATED) {
+        auto* fade = m_sprite_shadow ? m_sprite_shadow->GetComponent<widgets::TweenAlpha>() : nullptr;
+        if (!fade || !fade->enabled()) m_UI_SATATE = UI_STATE::READY_TOUCH;
+        return;
+    }
+    if (m_UI_SATATE == UI_STATE::READY_TOUCH && STM::I().Is_PRESS_BACK(this)) BackAction();
+}
+
+void FourStatePopup::Close() {
+    if (m_UI_SATATE != UI_STATE::READY_TOUCH) return;
+    m_UI_SATATE = UI_STATE::CLOSE_ANI;
+    if (m_playTween) m_playTween->Play(false);
+    engine::Log::Info(CloseLogLine());
+    // Without a tween there is nothing to wait for.
+    if (!m_playTween) Closed();
+}
+
+void FourStatePopup::Closed() {
+    auto* shadow = m_sprite_shadow ? m_sprite_shadow->GetComponent<widgets::UIWidget>() : nullptr;
+    if (shadow && shadow->alpha() >= 0.1f) return;
+    if (m_UI_SATATE == UI_STATE::CLOSED) return;
+    m_UI_SATATE = UI_STATE::CLOSED;
+    engine::SceneObject::Destroy(&object());
+}
+
+std::function<bool()> FourStatePopup::Gate() {
+    engine::Ref<FourStatePopup> self(this);
+    return [self] { return self && self->IsReadyTouch(); };
+}
+
+void FourStatePopup::Click(engine::SceneObject* button) {
+    if (!button) return;
+    if (auto* b = button->GetComponent<widgets::UIButton>()) b->OnClick();
+}
+
+std::vector<widgets::EventDelegate>* FourStatePopup::ClickList(engine::SceneObject* o) {
+    if (!o) return nullptr;
+    auto* b = o->GetComponent<widgets::UIButton>();
+    return b ? &b->onClick : nullptr;
+}
+
+void FourStatePopup::SetLabel(engine::SceneObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* l = o->GetComponent<widgets::UILabel>()) l->SetText(text);
+}
+
+}  // namespace ui

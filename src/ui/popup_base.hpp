@@ -1,0 +1,72 @@
+#pragma once
+// What the popups share: the four-state life cycle (the opening fade of the shaded backdrop,
+// touches only while ready, the closing tween, self-destruction once the backdrop has faded
+// out), buttons whose clicks the popup admits, and result delegates that read the popup's
+// result field when they fire.
+#include <functional>
+#include <string>
+
+#include "engine/object.hpp"
+#include "widgets/button.hpp"
+#include "widgets/events.hpp"
+
+namespace widgets {
+class UILabel;
+class UIPlayTween;
+}  // namespace widgets
+
+namespace ui {
+
+// A button whose click runs only when its gate admits it. The gate is asked once, before any
+// of the click's delegates run, so a click that closes the popup still delivers its result and
+// a second click in the same or a later frame delivers nothing.
+class UIPopupButton : public widgets::UIButton {
+public:
+    std::function<bool()> gate;
+    void OnClick() override;
+};
+
+// The result delegate of the protocol: when it fires it calls opener.method with the current
+// value of the popup's field (read through value), so a popup may change the field first. Nothing
+// happens once the opener has gone.
+widgets::EventDelegate ResultDelegate(engine::Component* opener, const std::string& method,
+                                      std::function<std::string()> value);
+
+// Base of the dialogs with the states CREATED 0, READY_TOUCH 1, CLOSE_ANI 2, CLOSED 3. The
+// template sets the backdrop, the tween player and the bindings: the backdrop's alpha tween ends
+// with Closed, every button that ends the dialog calls Close.
+class FourStatePopup : public engine::Component, public widgets::DelegateTarget {
+public:
+    enum class UI_STATE { CREATED = 0, READY_TOUCH = 1, CLOSE_ANI = 2, CLOSED = 3 };
+
+    UI_STATE m_UI_SATATE = UI_STATE::CREATED;
+    // The shaded backdrop: an atlas sprite with the opening fade (TweenAlpha) and a click trigger.
+    engine::Ref<engine::SceneObject> m_sprite_shadow;
+    // Plays the popup's tweens; backwards when closing.
+    engine::Ref<widgets::UIPlayTween> m_playTween;
+
+    FourStatePopup();
+
+    bool IsReadyTouch() const { return m_UI_SATATE == UI_STATE::READY_TOUCH; }
+    // READY_TOUCH only: CLOSE_ANI, the tweens backwards, the close line.
+    void Close();
+    // Called when a tween ends: destroys the popup once the backdrop is nearly transparent.
+    void Closed();
+    // The gate for this popup's buttons.
+    std::function<bool()> Gate();
+
+    void Start() override;
+    void Update() override;
+
+protected:
+    virtual const char* CloseLogLine() const = 0;
+    // The back key in READY_TOUCH.
+    virtual void BackAction() = 0;
+    // Clicks a button as a tap would.
+    static void Click(engine::SceneObject* button);
+    // The click list of the button (or backdrop trigger) on the object, or null.
+    static std::vector<widgets::EventDelegate>* ClickList(engine::SceneObject* o);
+    static void SetLabel(engine::SceneObject* o, const std::string& text);
+};
+
+}  // namespace ui

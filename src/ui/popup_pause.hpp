@@ -1,0 +1,42 @@
+#pragma once
+// ScriptPopupPause: the pause question, templates "PopupPause" and "PopupPause_hasMain". OK
+// reports the yes code; Cancel, the close button, the backdrop and the back key the no code.
+// The more-games list of the template is filled by the more-games work.
+#include <string>
+
+#include "ui/popup_base.hpp"
+#include "widgets/sprite.hpp"
+
+class ScriptPopupPause : public ui::FourStatePopup {
+public:
+    enum class POPUP_TYPE { EXIT = 0, OTHERS = 1 };
+
+    engine::Ref<widgets::UISprite> m_frame;
+    engine::Ref<engine::SceneObject> m_titleLabel;
+    engine::Ref<engine::SceneObject> m_textLabel;
+    engine::Ref<engine::SceneObject> m_BtnOk;
+    std::string m_Ok_return;
+    engine::Ref<engine::SceneObject> m_BtnCancel;
+    std::string m_Cancel_return;
+    engine::Ref<engine::SceneObject> m_BtnClose;
+    engine::Ref<engine::SceneObject> m_item_panel;
+    engine::Ref<engine::SceneObject> m_item_table;
+    engine::Ref<engine::SceneObject> m_item_rowObj;
+    POPUP_TYPE m_popup_type = POPUP_TYPE::EXIT;
+
+    static constexpr int kOthersExtraHeight = 400;
+
+    void init_yes_no(engine::Component* _sender, const std::string& _Yes_method, const std::string& _Yes_return,
+                     const std::string& _No_method, const std::string& _No_return, const std::string& _title,
+                     const std::string& _text, POPUP_TYPE _view_type);
+
+    void Start() override;
+
+protected:
+    const char* CloseLogLine() const override { return "일시정지팝업 닫기 요청"; }
+    void BackAction() override { Click(m_BtnCancel.get()); }
+};
+
+namespace ui {
+void RegisterPopupPauseTemplates();
+}

@@ -1,0 +1,122 @@
+#pragma once
+// A game server on 127.0.0.1 (a free port) for tests. It speaks the protocol exactly:
+// NUL-ended UTF-8 lines, "CHUNK|" + key on every new connection, the check value verified on
+// each request line and put on each reply, "ERR|n" / "MSG|n" answers, pushes, silence on the
+// heartbeat "me", and "exit" closes the connection.
+//
+// Tests script answers per command word; commands they do not script get the default handlers,
+// which keep simple state in memory: accounts made by "jo", "login" / "logout" / "KILL_ME",
+// private values ("se", "se_hush", "ge", "ge_n", "ad", "ap"), public values ("ge_pu", where
+// "my_name" hands out a fresh account id) and notices ("pv").
+//
+// Handlers run on the server's own thread. Every member is thread-safe; the destructor stops
+// the thread and closes every connection.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class LoopbackServer {
+public:
+    struct Options {
+        uint32_t serverChunk = 7919;
+        // The text after "CHUNK|". None: a fresh key from 10 to 65535 for each connection.
+        std::optional<std::string> key;
+        // False: no handshake line at all (tests send their own with SendRaw).
+        bool sendHandshake = true;
+        uint32_t seed = 1;
+    };
+
+    // One line as the server received it.
+    struct Request {
+        int connection = 0;   // 1 for the first connection accepted, and so on
+        std::string line;     // without its NUL
+        std::string command;  // the first field
+        std::string rest;     // after the check field
+        bool hasCheckField = false;
+        bool checkOk = false;  // the check field matched the connection's key
+    };
+
+    // An answer to one request.
+    struct Response {
+        enum class Kind { Reply, Err, Msg, Silence, Close, Raw };
+        Kind kind = Kind::Silence;
+        std::string text;  // Reply: the payload after the check field; Raw: the bytes as sent
+        int code = 0;      // Err, Msg
+        int delayMs = 0;   // before the first byte goes out
+        std::vector<size_t> splits;  // byte offsets at which the answer is cut into writes
+        int splitGapMs = 20;
+        bool wrongCheck = false;
+
+        static Response Reply(std::string payload);
+        static Response Err(int code);
+        static Response Msg(int code);
+        static Response Silence();
+        static Response Close();
+        // Bytes as they are, NULs and invalid UTF-8 included: garbage, several lines at once.
+        static Response Raw(std::string bytes);
+
+        Response After(int ms) &&;
+        Response SplitAt(std::vector<size_t> offsets, int gapMs = 20) &&;
+        Response WithWrongCheck() &&;
+    };
+    using Handler = std::function<Response(const Request&)>;
+
+    struct Account {
+        std::string id;
+        std::string password;  // the wire form, as sent
+        std::string uid;       // the server user id
+        std::string storeType;
+        std::string referrer;
+        int logins = 0;
+        std::map<std::string, std::string> values;  // private values
+    };
+
+    LoopbackServer();
+    explicit LoopbackServer(Options options);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    std::string host() const { return "127.0.0.1"; }
+    uint16_t port() const { return port_; }
+    uint32_t serverChunk() const { return options_.serverChunk; }
+
+    // Answers every later request with this command word; replaces the default.
+    void On(const std::string& command, Handler handler);
+    // The default handler (or "ERR|1" for an unknown command) again.
+    void Unscript(const std::string& command);
+
+    // To every open connection: "ALERT|", "CHAT|" or "PVP_M|" + text, or bytes as they are.
+    void Push(const std::string& marker, const std::string& text);
+    void SendRaw(std::string bytes);
+    void CloseConnections();
+
+    std::vector<Request> received() const;
+    // The received lines of one command word, in order.
+    std::vector<Request> received(const std::string& command) const;
+    void ClearReceived();
+    int accepted() const;
+    int openConnections() const;
+    // The key of a connection (0 when its handshake had none).
+    uint16_t keyOf(int connection) const;
+
+    // Default state.
+    void SetPublicValue(const std::string& name, const std::string& value);
+    void SetNotice(int number, const std::string& text, const std::string& version);
+    std::optional<Account> FindAccount(const std::string& id) const;
+    void AddAccount(Account account);
+
+private:
+    struct Impl;
+    Options options_;
+    uint16_t port_ = 0;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace testing_support
