@@ -97,6 +97,9 @@ void ObjectParade::Update() {
 }
 
 float ArrowLiner::ReboundAngle(Vec2 n, Vec2 v) {
+    // The circle cast gives a face's normal with float noise; a wall or the ceiling is exact.
+    auto snap = [](float c) { return std::fabs(c) < 1e-4f ? 0.f : std::fabs(c) > 1 - 1e-4f ? std::copysign(1.f, c) : c; };
+    n = {snap(n.x), snap(n.y)};
     const float theta = UnsignedAngle(v, {0, -1});
     if (n == Vec2{-1, 0}) return 2 * theta;
     if (n == Vec2{1, 0}) return -2 * theta;

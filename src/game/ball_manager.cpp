@@ -61,6 +61,8 @@ void BallManager::Update() {
         if (InBand(pointer) && Input::GetMouseButtonDown(0)) {
             shepherdTimer = 0;
             nowAngle = -120;
+            // A clamp of the previous aim must not stand in for this one's end point.
+            lastAimClamped_ = false;
             mouseDown = true;
             Vec3 from{};
             for (auto& b : balls)

@@ -14,44 +14,13 @@
 #include "game/game_manager.hpp"
 #include "game/game_services.hpp"
 #include "game/player_manager.hpp"
+#include "game_fixture.hpp"
 #include "support/frame_driver.hpp"
 
 using namespace engine;
 using namespace GlobalDefines;
 
 namespace {
-
-class GameTest : public ::testing::Test {
-protected:
-    void Start(uint64_t seed = 7, bool headless = false, std::string dataDir = {}) {
-        GameServices::Reset();
-        EngineOptions o;
-        o.seed = seed;
-        if (headless) o.video = EngineOptions::Video::Headless;
-        o.dataDir = dataDir;
-        driver = std::make_unique<testing_support::FrameDriver>(o);
-        RegisterGameScene();
-        Scenes::BuildNow("Game");
-        driver->Frames(3);
-    }
-    void TearDown() override {
-        driver.reset();
-        GameServices::Reset();
-    }
-    BallManager& balls() { return *BallManager::Instance(); }
-    BlockManager& blocks() { return *BlockManager::Instance(); }
-    // Aims from the ball towards the screen point and releases; waits for the turn to end.
-    bool Shoot(Vec2 towards, int maxFrames = 3000) {
-        driver->Press({360, 600});
-        driver->Move(towards);
-        driver->Release(towards);
-        if (balls().gameState != SHOOT) return false;
-        return driver->Until([&] { return balls().gameState != SHOOT; }, maxFrames);
-    }
-    std::string Record() { return GameServices::I().LoadText("userData", ""); }
-
-    std::unique_ptr<testing_support::FrameDriver> driver;
-};
 
 TEST_F(GameTest, NewGameStartsAtStageOneWithAWaveInRowOne) {
     Start();
@@ -93,8 +62,10 @@ TEST_F(GameTest, ReleaseOutsideTheBandOrDownwardsFiresNothing) {
 }
 
 struct PowerCase {
-    int n;
+    int n;  // balls fired
     int highPower, highBodies, lowPower;
+    std::string firstLabel;  // the label once the first ball is out
+    bool doubled = false;     // n is a DOUBLE volley of n / 2
 };
 class VolleyPowerTest : public GameTest, public ::testing::WithParamInterface<PowerCase> {};
 
@@ -102,15 +73,24 @@ TEST_P(VolleyPowerTest, PowersSplitAboveFiftyBalls) {
     const PowerCase c = GetParam();
     Start();
     BallManager& m = balls();
-    m.ballIngre = c.n;
-    m.ballCount = c.n;
-    m.IngreToBall(c.n);
+    const int count = c.doubled ? c.n / 2 : c.n;
+    m.ballIngre = count;
+    m.ballCount = count;
+    m.IngreToBall(count);
+    if (c.doubled) m.MultiplyBallIngre(2);
     ASSERT_EQ(m.balls.size(), size_t(std::min(c.n, 50)));
     m.forcedPower = {0, 400};
     m.gameState = SHOOT;
     m.shootStart = true;
     m.StartTask(m.ShootRoutine());
-    driver->Until([&] { return !m.shootStart; }, 600);
+    std::vector<std::string> labels;
+    driver->Until([&] {
+        if (labels.empty() || labels.back() != m.IngreLabel->text) labels.push_back(m.IngreLabel->text);
+        return !m.shootStart;
+    }, 600);
+    EXPECT_EQ(labels.at(0), c.firstLabel) << c.n;
+    EXPECT_EQ(labels.back(), "x0") << c.n;
+    EXPECT_EQ(int(m.ballCount), c.n / (c.doubled ? 2 : 1)) << c.n;
     int sum = 0;
     for (size_t j = 0; j < m.balls.size(); ++j) {
         int expect = int(j) < c.highBodies ? c.highPower : c.lowPower;
@@ -121,8 +101,9 @@ TEST_P(VolleyPowerTest, PowersSplitAboveFiftyBalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, VolleyPowerTest,
-                         ::testing::Values(PowerCase{30, 1, 30, 1}, PowerCase{50, 1, 50, 1}, PowerCase{51, 2, 1, 1},
-                                           PowerCase{100, 2, 50, 2}, PowerCase{120, 3, 20, 2}));
+                         ::testing::Values(PowerCase{30, 1, 30, 1, "x29"}, PowerCase{50, 1, 50, 1, "x49"},
+                                           PowerCase{51, 2, 1, 1, "x49"}, PowerCase{100, 2, 50, 2, "x98"},
+                                           PowerCase{120, 3, 20, 2, "x117"}, PowerCase{60, 2, 10, 1, "x58", true}));
 
 TEST_F(GameTest, DoubledVolleyEndsWhenItsLastBallIsBack) {
     Start();
@@ -165,14 +146,6 @@ TEST_F(GameTest, PressAfterRecallDoesNotReviveTheVolley) {
     driver->Release({360, 100});
 }
 
-TEST_F(GameTest, WaveSizesFollowTheStageTable) {
-    struct Case {
-        int stage, low, high;
-    } cases[] = {{0, 1, 3}, {9, 1, 3}, {10, 1, 4}, {19, 1, 4}, {20, 2, 4}, {39, 2, 5},
-                 {40, 3, 5}, {50, 2, 6}, {60, 3, 6}, {69, 3, 6}, {70, 3, 7}, {500, 3, 7}};
-    for (const Case& c : cases) EXPECT_EQ(BlockManager::WaveRange(c.stage), std::make_pair(c.low, c.high)) << c.stage;
-}
-
 TEST_F(GameTest, EveryFourthStageHasOneDoubleBlock) {
     Start();
     BlockManager& m = blocks();
@@ -180,7 +153,12 @@ TEST_F(GameTest, EveryFourthStageHasOneDoubleBlock) {
         for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
         m.CreateWave(4);
         int doubled = 0;
-        for (auto* b : m.ActiveBlocks()) doubled += b->glood == 2 * int(m.stage);
+        for (auto* b : m.ActiveBlocks()) {
+            const bool twice = b->glood == 2 * int(m.stage);
+            doubled += twice;
+            // A double block shows the extra colour step.
+            EXPECT_EQ(b->coffee->spriteType, twice ? g_BlockColorType : b->glood % g_BlockColorType);
+        }
         EXPECT_EQ(doubled, int(m.stage) % 4 == 0 ? 1 : 0) << "stage " << int(m.stage);
         // The pickup never shares a column with the wave's blocks.
         for (auto* a : m.ActiveAdders())
@@ -283,27 +261,38 @@ TEST_F(GameTest, BadRecordsStartANewGame) {
 TEST_F(GameTest, BoosterAndUpgradePricesRise) {
     Start();
     PlayerManager& p = *PlayerManager::Instance();
-    std::vector<int> five;
-    for (int i = 0; i < 6; ++i) {
-        five.push_back(p.GetItemPrice(0));
-        p.UseItem(0);
+    EXPECT_EQ(p.useReattackChance, 2);
+    const std::vector<int> boosters[4] = {{10, 20, 30, 50, 80, 130}, {20, 40, 60, 100, 160},
+                                          {30, 60, 90, 150, 240}, {50, 100, 150, 250, 400}};
+    for (int k = 0; k < 4; ++k) {
+        std::vector<int> paid;
+        for (size_t i = 0; i < boosters[k].size(); ++i) {
+            paid.push_back(p.GetItemPrice(k));
+            p.UseItem(k);
+        }
+        EXPECT_EQ(paid, boosters[k]) << "booster " << k;
     }
-    EXPECT_EQ(five, (std::vector<int>{10, 20, 30, 50, 80, 130}));
-    EXPECT_EQ(p.GetItemPrice(3), 50);
-    p.UseItem(3);
-    EXPECT_EQ(p.GetItemPrice(3), 100);
     p.GameOver();
-    EXPECT_EQ(p.GetItemPrice(0), 10);
-    // A restored use count asks the same price as before.
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(p.GetItemPrice(k), boosters[k][0]) << "new game, booster " << k;
+    // A restored use count asks the same price as before the restart.
     UserData d;
-    d.itemUseCount = {3, 0, 0, 0};
+    d.itemUseCount = {3, 0, 1, 0};
     p.LoadUserdata(d);
     EXPECT_EQ(p.GetItemPrice(0), 50);
-    p.ballUpgrade = 9;
-    EXPECT_EQ(p.GetUpgradePrice(0), 500);
-    p.ballUpgrade = 10;
-    EXPECT_EQ(p.GetUpgradePrice(0), -1);
-    EXPECT_EQ(p.GetUpgradePrice(3), 100);
+    EXPECT_EQ(p.GetItemPrice(1), 20);
+    EXPECT_EQ(p.GetItemPrice(2), 60);
+
+    int* levels[4] = {&p.ballUpgrade, &p.beamXUpgrade, &p.beamYUpgrade, &p.beamCrossUpgrade};
+    const int base[4] = {50, 75, 75, 100}, total[4] = {2750, 4125, 4125, 5500};
+    for (int k = 0; k < 4; ++k) {
+        int sum = 0;
+        for (*levels[k] = 0; p.GetUpgradePrice(k) > 0; ++*levels[k]) {
+            EXPECT_EQ(p.GetUpgradePrice(k), base[k] * (*levels[k] + 1));
+            sum += p.GetUpgradePrice(k);
+        }
+        EXPECT_EQ(*levels[k], 10) << "upgrade " << k;
+        EXPECT_EQ(sum, total[k]) << "upgrade " << k;
+    }
 }
 
 TEST_F(GameTest, EndLineStopsPlayAndTheNextStartBeginsANewGame) {
