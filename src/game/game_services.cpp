@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "app/std.hpp"
 #include "engine/prefs.hpp"
+#include "net/net_st.hpp"
 
 namespace {
 
@@ -19,8 +21,8 @@ int ParseInt(const std::string& s, int fallback) {
 
 GameServices GameServices::Defaults() {
     GameServices s;
-    s.LoadText = [](const std::string& key, const std::string& def) { return engine::Prefs::GetString(key, def); };
-    s.SaveText = [](const std::string& key, const std::string& value) { engine::Prefs::SetString(key, value); };
+    s.LoadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
+    s.SaveText = [](const std::string& key, const std::string& value) { Net_ST::I().SAVETEXT(key, value); };
     s.OFF_Load = [](engine::Component&, std::shared_ptr<PlayerValues> values, std::function<void()> done) {
         for (auto& [key, value] : *values)
             if (engine::Prefs::HasKey(kValuePrefix + key)) value = engine::Prefs::GetString(kValuePrefix + key, value);
@@ -33,9 +35,9 @@ GameServices GameServices::Defaults() {
     s.GetGems = [] { return ParseInt(engine::Prefs::GetString(kValuePrefix + "gem", "0"), 0); };
     s.GetDeathStage = [] { return ParseInt(engine::Prefs::GetString(kValuePrefix + "death_stage", "0"), 0); };
     s.SetDeathStage = [](int) {};  // the count is stored by the player-value save that follows
-    s.MyNick = [] { return std::string(); };
-    s.SetPlayingStage = [](const std::string& stage) { engine::Prefs::SetString("PLAYING_STAGE", stage); };
-    s.SoundEffectsOn = [] { return true; };
+    s.MyNick = [] { return STD::I().m_myNick; };
+    s.SetPlayingStage = [](const std::string& stage) { STD::I().SetPLAYING_STAGE(stage); };
+    s.SoundEffectsOn = [] { return STD::I().OPTION_FX(); };
     s.SetAchievementComplete = [](const std::string&) {};
     s.InGame = [] { return true; };
     s.SceneInit = [](engine::SceneObject*) {};
