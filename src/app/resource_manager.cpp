@@ -40,6 +40,19 @@ template <class Request> struct DownloadEnd {
         request->Error = std::move(error);
         request->IsLoaded = true;
     }
+    // Clears the outcome and sends the GET; with no address the request ends at once.
+    bool Start(float timeout) {
+        request->IsLoaded = false;
+        request->Error.clear();
+        if (request->Url.empty()) {
+            engine::Log::Warning("url is null");
+            Finish("url is null");
+            return false;
+        }
+        engine::Log::Info("downloading... :: " + request->Url);
+        web = engine::WebRequest::Get(request->Url, timeout);
+        return true;
+    }
 };
 
 }  // namespace
@@ -126,17 +139,9 @@ bool ResourceManager::SaveTextInFile(const std::string& filePath, const std::str
 
 engine::Task ResourceManager::ProcessDownloadFile(std::shared_ptr<DownloadRequest> request, float timeout) {
     DownloadEnd<DownloadRequest> end{request, nullptr};
-    request->IsLoaded = false;
     request->Text.clear();
-    request->Error.clear();
-    if (request->Url.empty()) {
-        engine::Log::Warning("url is null");
-        end.Finish("url is null");
-        co_return;
-    }
-    engine::Log::Info("downloading... :: " + request->Url);
     const double endTime = engine::Time::unscaledTime() + timeout;
-    end.web = engine::WebRequest::Get(request->Url, timeout);
+    if (!end.Start(timeout)) co_return;
     for (;;) {
         if (end.web->isDone()) {
             const std::string error = end.web->error();
@@ -160,17 +165,9 @@ engine::Task ResourceManager::ProcessDownloadFile(std::shared_ptr<DownloadReques
 
 engine::Task ResourceManager::ProcessLoadTextureFromUrl(std::shared_ptr<Texture2DRequest> request, float timeout) {
     DownloadEnd<Texture2DRequest> end{request, nullptr};
-    request->IsLoaded = false;
     request->Texture2D.reset();
-    request->Error.clear();
-    if (request->Url.empty()) {
-        engine::Log::Warning("url is null");
-        end.Finish("url is null");
-        co_return;
-    }
-    engine::Log::Info("downloading... :: " + request->Url);
     const double endTime = engine::Time::unscaledTime() + timeout;
-    end.web = engine::WebRequest::Get(request->Url, timeout);
+    if (!end.Start(timeout)) co_return;
     while (!end.web->isDone()) {
         if (engine::Time::unscaledTime() > endTime) {
             end.web->Abort();

@@ -9,6 +9,7 @@
 #include "engine/time.hpp"
 #include "game/ball_manager.hpp"
 #include "game/balls.hpp"
+#include "game/cell_move.hpp"
 #include "game/data_manager.hpp"
 #include "game/field_items.hpp"
 #include "game/game_services.hpp"
@@ -101,17 +102,7 @@ void BlockHolder::StartMove() {
 }
 
 Task BlockHolder::MoveRoutine() {
-    Vec3 goal = CellPosition(mapX, mapY);
-    Vec3 d = goal - transform().localPosition();
-    float t = d.magnitude() / g_WaveSpeed;
-    Vec3 dir = d.magnitude() > 0 ? d / d.magnitude() : Vec3{};
-    while (t > 0) {
-        float dt = Time::deltaTime();
-        transform().SetLocalPosition(transform().localPosition() + dir * (dt * g_WaveSpeed));
-        t -= dt;
-        co_await NextFrame();
-    }
-    transform().SetLocalPosition(goal);
+    co_await field::MoveToCell(transform(), mapX, mapY, g_WaveSpeed);
     moving = false;
     moveTask_ = 0;
 }
@@ -354,17 +345,7 @@ void BallAdder::StartMove() {
 }
 
 Task BallAdder::MoveRoutine() {
-    Vec3 goal = CellPosition(mapX, mapY);
-    Vec3 d = goal - transform().localPosition();
-    float t = d.magnitude() / blockSpeed;
-    Vec3 dir = d.magnitude() > 0 ? d / d.magnitude() : Vec3{};
-    while (t > 0) {
-        float dt = Time::deltaTime();
-        transform().SetLocalPosition(transform().localPosition() + dir * (dt * blockSpeed));
-        t -= dt;
-        co_await NextFrame();
-    }
-    transform().SetLocalPosition(goal);
+    co_await field::MoveToCell(transform(), mapX, mapY, blockSpeed);
     moving = false;
     moveTask_ = 0;
 }

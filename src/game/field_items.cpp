@@ -8,6 +8,7 @@
 #include "game/ball_manager.hpp"
 #include "game/balls.hpp"
 #include "game/block_manager.hpp"
+#include "game/cell_move.hpp"
 #include "game/data_manager.hpp"
 #include "game/game_services.hpp"
 #include "game/global_defines.hpp"
@@ -171,17 +172,7 @@ void ItemHolder::StartMove() {
 }
 
 Task ItemHolder::MoveRoutine() {
-    Vec3 goal{field::CellX(mapX), field::CellY(mapY), 0};
-    Vec3 d = goal - transform().localPosition();
-    float t = d.magnitude() / g_WaveSpeed;
-    Vec3 dir = d.magnitude() > 0 ? d / d.magnitude() : Vec3{};
-    while (t > 0) {
-        float dt = Time::deltaTime();
-        transform().SetLocalPosition(transform().localPosition() + dir * (dt * g_WaveSpeed));
-        t -= dt;
-        co_await NextFrame();
-    }
-    transform().SetLocalPosition(goal);
+    co_await field::MoveToCell(transform(), mapX, mapY, g_WaveSpeed);
     moving = false;
     moveTask_ = 0;
 }

@@ -78,4 +78,41 @@ void FourStatePopup::SetLabel(engine::SceneObject* o, const std::string& text) {
     if (auto* l = o->GetComponent<widgets::UILabel>()) l->SetText(text);
 }
 
+void QuestionPopup::AddResult(std::string QuestionPopup::*field, engine::Component* opener, const std::string& method,
+                              std::initializer_list<engine::SceneObject*> buttons) {
+    engine::Ref<QuestionPopup> self(this);
+    auto value = [self, field] { return self ? self.get()->*field : std::string(); };
+    for (auto* o : buttons)
+        if (auto* list = ClickList(o)) list->push_back(ResultDelegate(opener, method, value));
+}
+
+void QuestionPopup::BindYesNo(engine::Component* opener, const std::string& yesMethod, const std::string& yesReturn,
+                              const std::string& noMethod, const std::string& noReturn,
+                              std::initializer_list<engine::SceneObject*> noButtons) {
+    if (!opener || yesMethod.empty()) return;
+    m_Ok_return = yesReturn;
+    m_Cancel_return = noReturn;
+    AddResult(&QuestionPopup::m_Ok_return, opener, yesMethod, {m_BtnOk.get()});
+    if (!noMethod.empty()) AddResult(&QuestionPopup::m_Cancel_return, opener, noMethod, noButtons);
+}
+
+void QuestionPopup::SetTexts(const std::string& title, const std::string& text) {
+    SetLabel(m_titleLabel.get(), title);
+    SetLabel(m_textLabel.get(), text);
+}
+
+void ListQuestionPopup::Start() {
+    FourStatePopup::Start();
+    // The row template waits, hidden, for the more-games list.
+    if (m_item_rowObj) m_item_rowObj->SetActive(false);
+}
+
+void ListQuestionPopup::BindAnswers(engine::Component* opener, const std::string& yesMethod,
+                                    const std::string& yesReturn, const std::string& noMethod,
+                                    const std::string& noReturn, const std::string& title, const std::string& text) {
+    BindYesNo(opener, yesMethod, yesReturn, noMethod, noReturn,
+              {m_BtnCancel.get(), m_BtnClose.get(), m_sprite_shadow.get()});
+    SetTexts(title, text);
+}
+
 }  // namespace ui

@@ -4,11 +4,13 @@
 // out), buttons whose clicks the popup admits, and result delegates that read the popup's
 // result field when they fire.
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/object.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
+#include "widgets/sprite.hpp"
 
 namespace widgets {
 class UILabel;
@@ -67,6 +69,46 @@ protected:
     // The click list of the button (or backdrop trigger) on the object, or null.
     static std::vector<widgets::EventDelegate>* ClickList(engine::SceneObject* o);
     static void SetLabel(engine::SceneObject* o, const std::string& text);
+};
+
+// The dialogs that ask: a title, a text, OK with its yes code and Cancel with its no code.
+class QuestionPopup : public FourStatePopup {
+public:
+    engine::Ref<engine::SceneObject> m_titleLabel;
+    engine::Ref<engine::SceneObject> m_textLabel;
+    engine::Ref<engine::SceneObject> m_BtnOk;
+    std::string m_Ok_return;
+    engine::Ref<engine::SceneObject> m_BtnCancel;
+    std::string m_Cancel_return;
+
+protected:
+    // Adds to each button's click list a result delegate reporting the current value of field.
+    void AddResult(std::string QuestionPopup::*field, engine::Component* opener, const std::string& method,
+                   std::initializer_list<engine::SceneObject*> buttons);
+    // With an opener and a yes method: OK reports the yes code and, given a no method, each of
+    // noButtons the no code. Both codes are kept, for the delegates read them when they fire.
+    void BindYesNo(engine::Component* opener, const std::string& yesMethod, const std::string& yesReturn,
+                   const std::string& noMethod, const std::string& noReturn,
+                   std::initializer_list<engine::SceneObject*> noButtons);
+    void SetTexts(const std::string& title, const std::string& text);
+};
+
+// The quit and pause questions: a frame, a close button and the more-games list. Cancel, the
+// close button and the backdrop all report the no code.
+class ListQuestionPopup : public QuestionPopup {
+public:
+    engine::Ref<widgets::UISprite> m_frame;
+    engine::Ref<engine::SceneObject> m_BtnClose;
+    engine::Ref<engine::SceneObject> m_item_panel;
+    engine::Ref<engine::SceneObject> m_item_table;
+    engine::Ref<engine::SceneObject> m_item_rowObj;
+
+    void Start() override;
+
+protected:
+    void BindAnswers(engine::Component* opener, const std::string& yesMethod, const std::string& yesReturn,
+                     const std::string& noMethod, const std::string& noReturn, const std::string& title,
+                     const std::string& text);
 };
 
 }  // namespace ui

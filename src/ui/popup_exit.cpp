@@ -1,9 +1,6 @@
 #include "ui/popup_exit.hpp"
 
-#include "app/g.hpp"
 #include "engine/world.hpp"
-#include "services/ads_manager.hpp"
-#include "services/custom_banner_ad.hpp"
 #include "ui/popup_layout.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/play_tween.hpp"
@@ -12,11 +9,6 @@ using engine::SceneObject;
 using namespace widgets;
 
 namespace {
-
-CustomBannerAd* Banner() {
-    if (!G::IsInitialized()) return nullptr;
-    return G::Ads().BannerAd();
-}
 
 int PanelHeight(SceneObject* o) {
     auto* panel = o ? o->GetComponent<UIPanel>() : nullptr;
@@ -40,10 +32,7 @@ void ScriptPopupExit::init_yes_no(engine::Component* _sender, const std::string&
     m_popup_type = _view_type;
     if (_view_type == POPUP_TYPE::OTHERS) {
         ShowClose(true);
-        if (CustomBannerAd* banner = Banner(); banner && !bannerHidden_) {
-            banner->SetViewStateRef(false, BannerAdPositionType::Default, CustomBannerAd::DefaultHeight, std::nullopt);
-            bannerHidden_ = true;
-        }
+        banner_.Hide();
         if (auto* text = m_textLabel ? m_textLabel->GetComponent<UIWidget>() : nullptr; text && m_frame)
             text->topAnchor.absolute = m_frame->bottomAnchor.absolute;
         for (auto* o : {m_BtnOk.get(), m_BtnCancel.get(), m_textLabel.get()})
@@ -56,35 +45,15 @@ void ScriptPopupExit::init_yes_no(engine::Component* _sender, const std::string&
             if (o) o->SetActive(false);
     }
 
-    if (_sender && !_Yes_method.empty()) {
-        engine::Ref<ScriptPopupExit> self(this);
-        m_Ok_return = _Yes_return;
-        m_Cancel_return = _No_return;
-        auto yes = [self] { return self ? self->m_Ok_return : std::string(); };
-        if (auto* list = ClickList(m_BtnOk.get())) list->push_back(ui::ResultDelegate(_sender, _Yes_method, yes));
-        if (!_No_method.empty()) {
-            auto no = [self] { return self ? self->m_Cancel_return : std::string(); };
-            for (auto* o : {m_BtnCancel.get(), m_BtnClose.get(), m_sprite_shadow.get()})
-                if (auto* list = ClickList(o)) list->push_back(ui::ResultDelegate(_sender, _No_method, no));
-        }
-    }
-    SetLabel(m_titleLabel.get(), _title);
-    SetLabel(m_textLabel.get(), _text);
+    BindAnswers(_sender, _Yes_method, _Yes_return, _No_method, _No_return, _title, _text);
 }
 
 void ScriptPopupExit::Start() {
-    FourStatePopup::Start();
-    // The row templates wait, hidden, for the more-games list.
-    for (auto* o : {m_item_rowObj.get(), m_3_item_rowObj.get()})
-        if (o) o->SetActive(false);
+    ListQuestionPopup::Start();
+    if (m_3_item_rowObj) m_3_item_rowObj->SetActive(false);
 }
 
-void ScriptPopupExit::OnDestroy() {
-    if (!bannerHidden_) return;
-    bannerHidden_ = false;
-    if (CustomBannerAd* banner = Banner())
-        banner->SetViewStateRef(true, BannerAdPositionType::Default, CustomBannerAd::DefaultHeight, std::nullopt);
-}
+void ScriptPopupExit::OnDestroy() { banner_.Restore(); }
 
 namespace ui {
 
@@ -99,12 +68,7 @@ SceneObject* BuildExit(SceneObject* parent) {
     UIPlayTween* player = nullptr;
     SceneObject* root = layout::Root("PopupExit", parent, &player);
     auto* popup = root->AddComponent<ScriptPopupExit>();
-    popup->m_playTween = player;
-
-    SceneObject* shadow = layout::Backdrop(root, popup);
-    layout::Bind(shadow, popup, "Close");
-
-    SceneObject* body = layout::Body(root);
+    SceneObject* body = layout::Shell(root, player, popup);
     UISprite* frame = layout::Frame(body, kWidth, kFullHeight);
     frame->SetPivot(Pivot::Top);
     frame->transform().SetLocalPosition({0, float(kTop), 0});
@@ -133,22 +97,7 @@ SceneObject* BuildExit(SceneObject* parent) {
     popup->m_3_item_rowObj = icons.row;
     popup->m_3_item_scroll = icons.container;
 
-    // The question and the buttons follow the frame's bottom edge.
-    SceneObject* text = layout::Child(body, "Text");
-    UILabel* label = layout::Label(text, "", 32, layout::kTextColor, kWidth - 80, 70, 3);
-    label->leftAnchor.Set(frameObject, 0, 40);
-    label->rightAnchor.Set(frameObject, 1, -40);
-    label->bottomAnchor.Set(frameObject, 0, 120);
-    label->topAnchor.Set(frameObject, 0, 190);
-    popup->m_textLabel = text;
-
-    SceneObject* cancel =
-        layout::AnchoredButton(body, frameObject, "BtnCancel", "button_grey", "취소", -250, -20, 28, 88, popup);
-    layout::Bind(cancel, popup, "Close");
-    popup->m_BtnCancel = cancel;
-    SceneObject* ok = layout::AnchoredButton(body, frameObject, "BtnOk", "button_blue", "확인", 20, 250, 28, 88, popup);
-    layout::Bind(ok, popup, "Close");
-    popup->m_BtnOk = ok;
+    layout::QuestionFoot(body, frameObject, kWidth, popup, "button_blue");
     return root;
 }
 

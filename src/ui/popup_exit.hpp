@@ -4,24 +4,13 @@
 // the no code. The more-games lists of the template are filled by the more-games work.
 #include <string>
 
+#include "ui/banner_cover.hpp"
 #include "ui/popup_base.hpp"
-#include "widgets/sprite.hpp"
 
-class ScriptPopupExit : public ui::FourStatePopup {
+class ScriptPopupExit : public ui::ListQuestionPopup {
 public:
     enum class POPUP_TYPE { EXIT = 0, OTHERS = 1 };
 
-    engine::Ref<widgets::UISprite> m_frame;
-    engine::Ref<engine::SceneObject> m_titleLabel;
-    engine::Ref<engine::SceneObject> m_textLabel;
-    engine::Ref<engine::SceneObject> m_BtnOk;
-    std::string m_Ok_return;
-    engine::Ref<engine::SceneObject> m_BtnCancel;
-    std::string m_Cancel_return;
-    engine::Ref<engine::SceneObject> m_BtnClose;
-    engine::Ref<engine::SceneObject> m_item_panel;
-    engine::Ref<engine::SceneObject> m_item_table;
-    engine::Ref<engine::SceneObject> m_item_rowObj;
     engine::Ref<engine::SceneObject> m_3_item_panel;
     engine::Ref<engine::SceneObject> m_3_item_table;
     engine::Ref<engine::SceneObject> m_3_item_rowObj;
@@ -42,7 +31,7 @@ protected:
 
 private:
     void ShowClose(bool show);
-    bool bannerHidden_ = false;
+    ui::BannerCover banner_;
 };
 
 namespace ui {

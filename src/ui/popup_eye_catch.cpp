@@ -1,9 +1,6 @@
 #include "ui/popup_eye_catch.hpp"
 
-#include "app/g.hpp"
 #include "engine/world.hpp"
-#include "services/ads_manager.hpp"
-#include "services/custom_banner_ad.hpp"
 #include "ui/popup_layout.hpp"
 #include "widgets/panel.hpp"
 
@@ -11,11 +8,6 @@ using engine::SceneObject;
 using namespace widgets;
 
 namespace {
-
-CustomBannerAd* Banner() {
-    if (!G::IsInitialized()) return nullptr;
-    return G::Ads().BannerAd();
-}
 
 constexpr float kSeconds = 0.4f;
 
@@ -42,10 +34,7 @@ void ScriptPopupEyeCatch::Init(bool _isOut, std::function<void()> callback) {
 }
 
 void ScriptPopupEyeCatch::Start() {
-    if (CustomBannerAd* banner = Banner()) {
-        banner->SetViewStateRef(false, BannerAdPositionType::Default, CustomBannerAd::DefaultHeight, std::nullopt);
-        bannerHidden_ = true;
-    }
+    banner_.Hide();
     if (fade_) {
         fade_->ResetToBeginning();
         fade_->PlayForward();
@@ -70,12 +59,7 @@ void ScriptPopupEyeCatch::Update() {
     SceneObject::Destroy(&object());
 }
 
-void ScriptPopupEyeCatch::OnDestroy() {
-    if (!bannerHidden_) return;
-    bannerHidden_ = false;
-    if (CustomBannerAd* banner = Banner())
-        banner->SetViewStateRef(true, BannerAdPositionType::Default, CustomBannerAd::DefaultHeight, std::nullopt);
-}
+void ScriptPopupEyeCatch::OnDestroy() { banner_.Restore(); }
 
 SceneObject* BuildEyeCatch(SceneObject* parent) {
     SceneObject* root = SceneObject::Create("PopupEyeCatch", parent);

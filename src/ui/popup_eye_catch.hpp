@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/object.hpp"
+#include "ui/banner_cover.hpp"
 #include "widgets/tween.hpp"
 
 class ScriptPopupEyeCatch : public engine::Component {
@@ -27,7 +28,7 @@ public:
 private:
     void Select(bool isOut);
     engine::Ref<widgets::TweenAlpha> fade_;
-    bool bannerHidden_ = false;
+    ui::BannerCover banner_;
     friend engine::SceneObject* BuildEyeCatch(engine::SceneObject*);
 };
 

@@ -58,6 +58,13 @@ SceneObject* Backdrop(SceneObject* root, FourStatePopup* popup) {
     return shadow;
 }
 
+SceneObject* Shell(SceneObject* root, UIPlayTween* player, FourStatePopup* popup) {
+    popup->m_playTween = player;
+    SceneObject* shadow = Backdrop(root, popup);
+    Bind(shadow, popup, "Close");
+    return Body(root);
+}
+
 SceneObject* Body(SceneObject* root) {
     SceneObject* body = Child(root, "Body");
     auto* pop = UITweener::Begin<TweenScale>(body, kFadeSeconds);
@@ -156,6 +163,24 @@ PictureList List(SceneObject* parent, const std::string& name, Vec2 centre, int 
     picture->SetDimensions(rowWidth, rowHeight);
     picture->SetDepth(3);
     return list;
+}
+
+void QuestionFoot(SceneObject* body, SceneObject* frame, int width, ListQuestionPopup* popup,
+                  const std::string& okSprite) {
+    SceneObject* text = Child(body, "Text");
+    UILabel* label = Label(text, "", 32, kTextColor, width - 80, 70, 3);
+    label->leftAnchor.Set(frame, 0, 40);
+    label->rightAnchor.Set(frame, 1, -40);
+    label->bottomAnchor.Set(frame, 0, 120);
+    label->topAnchor.Set(frame, 0, 190);
+    popup->m_textLabel = text;
+
+    SceneObject* cancel = AnchoredButton(body, frame, "BtnCancel", "button_grey", "취소", -250, -20, 28, 88, popup);
+    Bind(cancel, popup, "Close");
+    popup->m_BtnCancel = cancel;
+    SceneObject* ok = AnchoredButton(body, frame, "BtnOk", okSprite, "확인", 20, 250, 28, 88, popup);
+    Bind(ok, popup, "Close");
+    popup->m_BtnOk = ok;
 }
 
 void Bind(SceneObject* button, FourStatePopup* popup, const std::string& method) {

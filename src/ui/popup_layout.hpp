@@ -15,6 +15,7 @@ class UIPlayTween;
 namespace ui {
 
 class FourStatePopup;
+class ListQuestionPopup;
 class UIPopupButton;
 
 namespace layout {
@@ -37,6 +38,10 @@ engine::SceneObject* Root(const std::string& name, engine::SceneObject* parent, 
 // The shaded backdrop over the whole screen: fades in with the opening, its fade's end calls
 // the popup's Closed, and a tap on it runs its click list (the template binds Close there).
 engine::SceneObject* Backdrop(engine::SceneObject* root, FourStatePopup* popup);
+
+// What every dialog template starts with, on a root from Root that carries the popup: the popup
+// plays the root's tweens, the backdrop closes it. Returns the body (as Body).
+engine::SceneObject* Shell(engine::SceneObject* root, widgets::UIPlayTween* player, FourStatePopup* popup);
 
 // The dialog body: scales up with the opening fade; the frame under it takes touches so that
 // they do not reach the backdrop.
@@ -68,6 +73,11 @@ struct PictureList {
 };
 PictureList List(engine::SceneObject* parent, const std::string& name, widgets::Vec2 centre, int width, int height,
                  int rowWidth, int rowHeight);
+
+// The foot of the quit and pause questions, following the frame's bottom edge: the question
+// text (width wide) over Cancel and OK (okSprite), both of which close the popup.
+void QuestionFoot(engine::SceneObject* body, engine::SceneObject* frame, int width, ListQuestionPopup* popup,
+                  const std::string& okSprite);
 
 // Binds the popup method to the button's clicks (as an editor binding).
 void Bind(engine::SceneObject* button, FourStatePopup* popup, const std::string& method);

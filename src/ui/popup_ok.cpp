@@ -13,11 +13,6 @@ ScriptPopupOk::ScriptPopupOk() {
     RegisterMethod("Button_CANCEL", [this](const std::vector<std::string>&) { Button_CANCEL(); });
 }
 
-void ScriptPopupOk::SetTexts(const std::string& title, const std::string& text) {
-    SetLabel(m_titleLabel.get(), title);
-    SetLabel(m_textLabel.get(), text);
-}
-
 void ScriptPopupOk::SingleButtonLayout() {
     if (!m_BtnOk) return;
     if (auto* w = m_BtnOk->GetComponent<UIWidget>()) {
@@ -32,11 +27,7 @@ void ScriptPopupOk::init_ok(engine::Component* _sender, const std::string& _Ok_m
     twoButtons_ = false;
     if (_sender && !_Ok_method.empty()) {
         m_Ok_return = _Ok_return;
-        engine::Ref<ScriptPopupOk> self(this);
-        auto value = [self] { return self ? self->m_Ok_return : std::string(); };
-        if (auto* list = ClickList(m_BtnOk.get())) list->push_back(ui::ResultDelegate(_sender, _Ok_method, value));
-        if (auto* list = ClickList(m_sprite_shadow.get()))
-            list->push_back(ui::ResultDelegate(_sender, _Ok_method, value));
+        AddResult(&QuestionPopup::m_Ok_return, _sender, _Ok_method, {m_BtnOk.get(), m_sprite_shadow.get()});
     }
     SingleButtonLayout();
     SetTexts(_title, _text);
@@ -62,19 +53,7 @@ void ScriptPopupOk::init_yes_no(engine::Component* _sender, const std::string& _
                                 const std::string& _Yes_return, const std::string& _No_method,
                                 const std::string& _No_return, const std::string& _title, const std::string& _text) {
     twoButtons_ = true;
-    if (_sender && !_Yes_method.empty()) {
-        engine::Ref<ScriptPopupOk> self(this);
-        m_Ok_return = _Yes_return;
-        auto yes = [self] { return self ? self->m_Ok_return : std::string(); };
-        if (auto* list = ClickList(m_BtnOk.get())) list->push_back(ui::ResultDelegate(_sender, _Yes_method, yes));
-        if (!_No_method.empty()) {
-            m_Cancel_return = _No_return;
-            auto no = [self] { return self ? self->m_Cancel_return : std::string(); };
-            if (auto* list = ClickList(m_BtnCancel.get())) list->push_back(ui::ResultDelegate(_sender, _No_method, no));
-            if (auto* list = ClickList(m_sprite_shadow.get()))
-                list->push_back(ui::ResultDelegate(_sender, _No_method, no));
-        }
-    }
+    BindYesNo(_sender, _Yes_method, _Yes_return, _No_method, _No_return, {m_BtnCancel.get(), m_sprite_shadow.get()});
     SetTexts(_title, _text);
 }
 
@@ -91,12 +70,7 @@ SceneObject* BuildOk(SceneObject* parent, bool twoButtons) {
     UIPlayTween* player = nullptr;
     SceneObject* root = layout::Root(twoButtons ? "PopupYesNo" : "PopupOk", parent, &player);
     auto* popup = root->AddComponent<ScriptPopupOk>();
-    popup->m_playTween = player;
-
-    SceneObject* shadow = layout::Backdrop(root, popup);
-    layout::Bind(shadow, popup, "Close");
-
-    SceneObject* body = layout::Body(root);
+    SceneObject* body = layout::Shell(root, player, popup);
     UISprite* frame = layout::Frame(body, kWidth, kHeight);
 
     SceneObject* title = layout::Child(body, "Title", {0, 132});

@@ -6,14 +6,8 @@
 
 #include "ui/popup_base.hpp"
 
-class ScriptPopupOk : public ui::FourStatePopup {
+class ScriptPopupOk : public ui::QuestionPopup {
 public:
-    engine::Ref<engine::SceneObject> m_titleLabel;
-    engine::Ref<engine::SceneObject> m_textLabel;
-    engine::Ref<engine::SceneObject> m_BtnOk;
-    std::string m_Ok_return;
-    engine::Ref<engine::SceneObject> m_BtnCancel;  // two-button template only
-    std::string m_Cancel_return;
 
     ScriptPopupOk();
 
@@ -42,7 +36,6 @@ protected:
 
 private:
     void SingleButtonLayout();
-    void SetTexts(const std::string& title, const std::string& text);
     bool twoButtons_ = false;
 };
 

@@ -25,25 +25,7 @@ void ScriptPopupPause::init_yes_no(engine::Component* _sender, const std::string
             if (o) o->SetActive(false);
         if (m_frame) m_frame->SetHeight(m_frame->height() + kOthersExtraHeight);
     }
-    if (_sender && !_Yes_method.empty()) {
-        engine::Ref<ScriptPopupPause> self(this);
-        m_Ok_return = _Yes_return;
-        m_Cancel_return = _No_return;
-        auto yes = [self] { return self ? self->m_Ok_return : std::string(); };
-        if (auto* list = ClickList(m_BtnOk.get())) list->push_back(ui::ResultDelegate(_sender, _Yes_method, yes));
-        if (!_No_method.empty()) {
-            auto no = [self] { return self ? self->m_Cancel_return : std::string(); };
-            for (auto* o : {m_BtnCancel.get(), m_BtnClose.get(), m_sprite_shadow.get()})
-                if (auto* list = ClickList(o)) list->push_back(ui::ResultDelegate(_sender, _No_method, no));
-        }
-    }
-    SetLabel(m_titleLabel.get(), _title);
-    SetLabel(m_textLabel.get(), _text);
-}
-
-void ScriptPopupPause::Start() {
-    FourStatePopup::Start();
-    if (m_item_rowObj) m_item_rowObj->SetActive(false);
+    BindAnswers(_sender, _Yes_method, _Yes_return, _No_method, _No_return, _title, _text);
 }
 
 namespace ui {
@@ -58,12 +40,7 @@ SceneObject* BuildPause(SceneObject* parent, bool hasMain) {
     UIPlayTween* player = nullptr;
     SceneObject* root = layout::Root(hasMain ? "PopupPause_hasMain" : "PopupPause", parent, &player);
     auto* popup = root->AddComponent<ScriptPopupPause>();
-    popup->m_playTween = player;
-
-    SceneObject* shadow = layout::Backdrop(root, popup);
-    layout::Bind(shadow, popup, "Close");
-
-    SceneObject* body = layout::Body(root);
+    SceneObject* body = layout::Shell(root, player, popup);
     UISprite* frame = layout::Frame(body, kWidth, kHeight);
     popup->m_frame = frame;
     SceneObject* frameObject = &frame->object();
@@ -87,22 +64,7 @@ SceneObject* BuildPause(SceneObject* parent, bool hasMain) {
     popup->m_item_table = games.table;
     popup->m_item_rowObj = games.row;
 
-    SceneObject* text = layout::Child(body, "Text");
-    UILabel* label = layout::Label(text, "", 32, layout::kTextColor, kWidth - 80, 70, 3);
-    label->leftAnchor.Set(frameObject, 0, 40);
-    label->rightAnchor.Set(frameObject, 1, -40);
-    label->bottomAnchor.Set(frameObject, 0, 120);
-    label->topAnchor.Set(frameObject, 0, 190);
-    popup->m_textLabel = text;
-
-    SceneObject* cancel =
-        layout::AnchoredButton(body, frameObject, "BtnCancel", "button_grey", "취소", -250, -20, 28, 88, popup);
-    layout::Bind(cancel, popup, "Close");
-    popup->m_BtnCancel = cancel;
-    SceneObject* ok = layout::AnchoredButton(body, frameObject, "BtnOk", hasMain ? "button_green" : "button_blue",
-                                             "확인", 20, 250, 28, 88, popup);
-    layout::Bind(ok, popup, "Close");
-    popup->m_BtnOk = ok;
+    layout::QuestionFoot(body, frameObject, kWidth, popup, hasMain ? "button_green" : "button_blue");
     return root;
 }
 

@@ -5,23 +5,11 @@
 #include <string>
 
 #include "ui/popup_base.hpp"
-#include "widgets/sprite.hpp"
 
-class ScriptPopupPause : public ui::FourStatePopup {
+class ScriptPopupPause : public ui::ListQuestionPopup {
 public:
     enum class POPUP_TYPE { EXIT = 0, OTHERS = 1 };
 
-    engine::Ref<widgets::UISprite> m_frame;
-    engine::Ref<engine::SceneObject> m_titleLabel;
-    engine::Ref<engine::SceneObject> m_textLabel;
-    engine::Ref<engine::SceneObject> m_BtnOk;
-    std::string m_Ok_return;
-    engine::Ref<engine::SceneObject> m_BtnCancel;
-    std::string m_Cancel_return;
-    engine::Ref<engine::SceneObject> m_BtnClose;
-    engine::Ref<engine::SceneObject> m_item_panel;
-    engine::Ref<engine::SceneObject> m_item_table;
-    engine::Ref<engine::SceneObject> m_item_rowObj;
     POPUP_TYPE m_popup_type = POPUP_TYPE::EXIT;
 
     static constexpr int kOthersExtraHeight = 400;
@@ -29,8 +17,6 @@ public:
     void init_yes_no(engine::Component* _sender, const std::string& _Yes_method, const std::string& _Yes_return,
                      const std::string& _No_method, const std::string& _No_return, const std::string& _title,
                      const std::string& _text, POPUP_TYPE _view_type);
-
-    void Start() override;
 
 protected:
     const char* CloseLogLine() const override { return "일시정지팝업 닫기 요청"; }

@@ -50,12 +50,7 @@ SceneObject* BuildText(SceneObject* parent) {
     UIPlayTween* player = nullptr;
     SceneObject* root = layout::Root("PopupText", parent, &player);
     auto* popup = root->AddComponent<ScriptPopupText>();
-    popup->m_playTween = player;
-
-    SceneObject* shadow = layout::Backdrop(root, popup);
-    layout::Bind(shadow, popup, "Close");
-
-    SceneObject* body = layout::Body(root);
+    SceneObject* body = layout::Shell(root, player, popup);
     UISprite* frame = layout::Frame(body, kWidth, ScriptPopupText::kFrameHeight);
     popup->m_bodyFramel = frame;
 

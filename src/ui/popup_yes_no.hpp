@@ -5,14 +5,8 @@
 
 #include "ui/popup_base.hpp"
 
-class ScriptPopupYesNo : public ui::FourStatePopup {
+class ScriptPopupYesNo : public ui::QuestionPopup {
 public:
-    engine::Ref<engine::SceneObject> m_titleLabel;
-    engine::Ref<engine::SceneObject> m_textLabel;
-    engine::Ref<engine::SceneObject> m_BtnOk;
-    std::string m_Ok_return;
-    engine::Ref<engine::SceneObject> m_BtnCancel;
-    std::string m_Cancel_return;
 
     // OK alone: Cancel is hidden; OK and the backdrop report _Ok_return.
     void init_ok(engine::Component* _sender, const std::string& _Ok_method, const std::string& _Ok_return,
@@ -29,5 +23,4 @@ protected:
     void BackAction() override { Close(); }
 
 private:
-    void SetTexts(const std::string& title, const std::string& text);
 };

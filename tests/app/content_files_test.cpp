@@ -17,6 +17,7 @@
 #include "app_fixture.hpp"
 #include "download_wait.hpp"
 #include "engine/render/texture.hpp"
+#include "support/http_stub.hpp"
 
 namespace fs = std::filesystem;
 
@@ -242,15 +243,9 @@ TEST_F(ContentFilesTest, TheRootsAreTheDataFolder) {
 class SilentServer {
 public:
     SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 4) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "cannot listen on 127.0.0.1";
-        url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/never";
+        int port = 0;
+        fd_ = testing_support::ListenOnLoopback(4, port);
+        url_ = "http://127.0.0.1:" + std::to_string(port) + "/never";
     }
     ~SilentServer() { close(fd_); }
     const std::string& url() const { return url_; }

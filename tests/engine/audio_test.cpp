@@ -11,33 +11,13 @@
 #include "engine/resources.hpp"
 #include "engine/time.hpp"
 #include "support/frame_driver.hpp"
+#include "support/wav.hpp"
 
 using namespace engine;
 
 namespace {
 
-// A PCM WAV file of silence.
-std::vector<uint8_t> MakeWav(int rate, int channels, int bits, int frames) {
-    const uint32_t data = uint32_t(frames * channels * bits / 8);
-    std::vector<uint8_t> out;
-    auto put = [&](const void* p, size_t n) { out.insert(out.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
-    auto u32 = [&](uint32_t v) { put(&v, 4); };
-    auto u16 = [&](uint16_t v) { put(&v, 2); };
-    put("RIFF", 4);
-    u32(36 + data);
-    put("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(uint16_t(channels));
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * channels * bits / 8));
-    u16(uint16_t(channels * bits / 8));
-    u16(uint16_t(bits));
-    put("data", 4);
-    u32(data);
-    out.resize(out.size() + data, bits == 8 ? 128 : 0);
-    return out;
-}
+using testing_support::MakeWav;
 
 std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds) {
     return AudioClip::FromBytes(MakeWav(8000, 1, 16, int(seconds * 8000)), name);

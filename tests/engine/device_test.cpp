@@ -12,33 +12,16 @@
 
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
+#include "support/temp_dir.hpp"
 
-namespace fs = std::filesystem;
 using engine::Device;
 using engine::LogCapture;
 using engine::NetworkReachability;
 using engine::SystemLanguage;
+using testing_support::ReadAll;
+using testing_support::TempDir;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "volley-device-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool IsUniqueId(const std::string& id) {
     return id.size() == 32 &&

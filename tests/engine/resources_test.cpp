@@ -9,28 +9,16 @@
 #include <functional>
 
 #include "engine/log.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using engine::Image;
 using engine::LogCapture;
 using engine::Paths;
 using engine::Resources;
+using testing_support::TempDir;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "volley-resources-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 void WriteFile(const std::string& file, const std::string& content) {
     fs::create_directories(fs::path(file).parent_path());

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,9 +11,12 @@
 #include <fstream>
 #include <thread>
 
-namespace fs = std::filesystem;
+#include "support/http_stub.hpp"
+#include "support/temp_dir.hpp"
+
 using engine::Web;
 using engine::WebRequest;
+using testing_support::TempDir;
 
 namespace {
 
@@ -31,15 +33,7 @@ bool WaitDone(const WebRequest& request) {
 class OneShotServer {
 public:
     OneShotServer(int status, std::string body) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 4) != 0 ||
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "cannot listen on 127.0.0.1";
-        port_ = ntohs(address.sin_port);
+        listener_ = testing_support::ListenOnLoopback(4, port_);
         if (status != 0) thread_ = std::thread([this, status, body = std::move(body)] { Serve(status, body); });
     }
 
@@ -61,37 +55,15 @@ private:
     void Serve(int status, const std::string& body) {
         int client = accept(listener_, nullptr, nullptr);
         if (client < 0) return;
-        std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<size_t>(n));
-        }
+        const std::string request = testing_support::ReadHttpHead(client);
         requestLine_ = request.substr(0, request.find("\r\n"));
-        std::string response = "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        send(client, response.data(), response.size(), MSG_NOSIGNAL);
-        close(client);
+        testing_support::AnswerHttp(client, status, body);
     }
 
     int listener_ = -1;
     int port_ = 0;
     std::thread thread_;
     std::string requestLine_;
-};
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "volley-web-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
 };
 
 TEST(WebFileTest, FileUrlsGiveTheBytesOrAnError) {

@@ -16,6 +16,7 @@
 #include "engine/time.hpp"
 #include "net/msg_paser.hpp"
 #include "plugins/native_services.hpp"
+#include "support/http_stub.hpp"
 #include "ui/fly_item.hpp"
 #include "ui/popup_eye_catch.hpp"
 #include "ui/popup_ok.hpp"
@@ -412,15 +413,7 @@ TEST_F(StmTest, ResourceTextsAreReadThroughWebRequests) {
 class ImageServer {
 public:
     ImageServer(int status, std::string body) : status_(status), body_(std::move(body)) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 8) != 0 ||
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "cannot listen on 127.0.0.1";
-        port_ = ntohs(address.sin_port);
+        listener_ = testing_support::ListenOnLoopback(8, port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~ImageServer() {
@@ -436,19 +429,9 @@ private:
         while (true) {
             int client = accept(listener_, nullptr, nullptr);
             if (client < 0) return;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, size_t(n));
-            }
+            testing_support::ReadHttpHead(client);
             ++requests_;
-            std::string response = "HTTP/1.1 " + std::to_string(status_) +
-                                   " Status\r\nContent-Length: " + std::to_string(body_.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + body_;
-            send(client, response.data(), response.size(), MSG_NOSIGNAL);
-            close(client);
+            testing_support::AnswerHttp(client, status_, body_);
         }
     }
     int status_;

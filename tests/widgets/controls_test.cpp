@@ -8,6 +8,7 @@
 
 #include "engine/audio.hpp"
 #include "support/frame_driver.hpp"
+#include "support/wav.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/panel.hpp"
@@ -289,35 +290,13 @@ TEST_F(ControlsTest, SliderWithStepsSnapsThumbAndFilledSprite) {
 
 // --- click sounds ---
 
-std::vector<uint8_t> SilentWav() {
-    const uint32_t frames = 800, data = frames * 2;
-    std::vector<uint8_t> out;
-    auto put = [&](const void* p, size_t n) { out.insert(out.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
-    auto u32 = [&](uint32_t v) { put(&v, 4); };
-    auto u16 = [&](uint16_t v) { put(&v, 2); };
-    put("RIFF", 4);
-    u32(36 + data);
-    put("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    put("data", 4);
-    u32(data);
-    out.resize(out.size() + data, 0);
-    return out;
-}
-
 TEST_F(ControlsTest, ClickSoundPlaysOnItsTriggerOnlyWhileEnabled) {
     using T = UIPlaySound::Trigger;
     struct Case {
         T trigger;
         const char* playsOn;  // the step after which the one play is logged
     } cases[] = {{T::OnClick, "release"}, {T::OnPress, "press"}, {T::OnRelease, "release"}, {T::OnHover, "move"}};
-    auto clip = engine::AudioClip::FromBytes(SilentWav(), "click");
+    auto clip = engine::AudioClip::FromBytes(testing_support::MakeWav(8000, 1, 16, 800), "click");
     ASSERT_NE(clip, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playsOn);

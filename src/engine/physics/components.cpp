@@ -97,6 +97,20 @@ bool Distinct(const b2Vec2* v, int n) {
     return true;
 }
 
+// How a collider's shapes map into its body: the body's frame and the collider's largest scale
+// (circles scale by it).
+struct ShapeFrame {
+    BodyFrame frame;
+    float scale;
+};
+
+ShapeFrame FrameOf(const Transform& collider, const Transform& body, float unitsPerMeter) {
+    float r = body.rotation() * kDeg2Rad;
+    Vec3 s = collider.lossyScale();
+    return {{collider, body.position().xy(), std::cos(-r), std::sin(-r), unitsPerMeter},
+            std::max(std::fabs(s.x), std::fabs(s.y))};
+}
+
 // False for sub-shapes Box2D cannot take (degenerate after scaling); they are left out.
 bool Build(const detail::SubShape& sub, const BodyFrame& frame, float scale, BuiltShape& out) {
     using Kind = detail::SubShape::Kind;
@@ -382,18 +396,13 @@ void Collider2D::Attach() {
 void Collider2D::CreateFixtures() {
     b2Body* b = body();
     if (!b) return;
-    auto& w = *PhysicsWorld::Current().impl_;
-    const Transform& bt = attached_ ? attached_->transform() : transform();
-    float r = bt.rotation() * kDeg2Rad;
-    BodyFrame frame{transform(), bt.position().xy(), std::cos(-r), std::sin(-r), w.unitsPerMeter};
-    Vec3 s = transform().lossyScale();
-    float scale = std::max(std::fabs(s.x), std::fabs(s.y));
-
+    const ShapeFrame f = FrameOf(transform(), attached_ ? attached_->transform() : transform(),
+                                 PhysicsWorld::Current().impl_->unitsPerMeter);
     std::vector<detail::SubShape> subs;
     AppendShapes(subs);
     for (auto& sub : subs) {
         BuiltShape built;
-        if (!Build(sub, frame, scale, built)) continue;
+        if (!Build(sub, f.frame, f.scale, built)) continue;
         b2FixtureDef def;
         def.shape = built.shape;
         def.friction = material_.friction;
@@ -426,18 +435,14 @@ void Collider2D::UpdateShapes(bool force) {
     if (same && !force) return;
 
     b2Body* b = body();
-    auto& w = *PhysicsWorld::Current().impl_;
-    const Transform& bt = attached_ ? attached_->transform() : transform();
-    float r = bt.rotation() * kDeg2Rad;
-    BodyFrame frame{transform(), bt.position().xy(), std::cos(-r), std::sin(-r), w.unitsPerMeter};
-    Vec3 s = transform().lossyScale();
-    float scale = std::max(std::fabs(s.x), std::fabs(s.y));
+    const ShapeFrame f = FrameOf(transform(), attached_ ? attached_->transform() : transform(),
+                                 PhysicsWorld::Current().impl_->unitsPerMeter);
     std::vector<detail::SubShape> subs;
     AppendShapes(subs);
     std::vector<BuiltShape> built(subs.size());
     size_t n = 0;
     for (auto& sub : subs)
-        if (Build(sub, frame, scale, built[n])) ++n;
+        if (Build(sub, f.frame, f.scale, built[n])) ++n;
     built.resize(n);
 
     bool inPlace = b && n == fixtures_.size();
