@@ -1,40 +1,22 @@
 #include "game/game_services.hpp"
 
-#include <charconv>
-
 #include "app/std.hpp"
-#include "engine/prefs.hpp"
 #include "net/net_st.hpp"
-
-namespace {
-
-// Offline stand-ins keep player values in plain preferences under this prefix.
-const std::string kValuePrefix = "game.value.";
-
-int ParseInt(const std::string& s, int fallback) {
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() ? v : fallback;
-}
-
-}  // namespace
 
 GameServices GameServices::Defaults() {
     GameServices s;
     s.LoadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
     s.SaveText = [](const std::string& key, const std::string& value) { Net_ST::I().SAVETEXT(key, value); };
-    s.OFF_Load = [](engine::Component&, std::shared_ptr<PlayerValues> values, std::function<void()> done) {
-        for (auto& [key, value] : *values)
-            if (engine::Prefs::HasKey(kValuePrefix + key)) value = engine::Prefs::GetString(kValuePrefix + key, value);
-        if (done) done();
+    // The player values and the wallet live in the server client, which keeps an offline copy.
+    s.OFF_Load = [](engine::Component& host, std::shared_ptr<PlayerValues> values, std::function<void()> done) {
+        host.StartTask(Net_ST::I().OFF_Load(std::move(values), std::move(done), false));
     };
-    s.OFF_Save = [](engine::Component&, PlayerValues values, std::function<void()> done) {
-        for (auto& [key, value] : values) engine::Prefs::SetString(kValuePrefix + key, value);
-        if (done) done();
+    s.OFF_Save = [](engine::Component& host, PlayerValues values, std::function<void()> done) {
+        host.StartTask(Net_ST::I().OFF_Save(std::make_shared<PrivateValues>(std::move(values)), std::move(done), false));
     };
-    s.GetGems = [] { return ParseInt(engine::Prefs::GetString(kValuePrefix + "gem", "0"), 0); };
-    s.GetDeathStage = [] { return ParseInt(engine::Prefs::GetString(kValuePrefix + "death_stage", "0"), 0); };
-    s.SetDeathStage = [](int) {};  // the count is stored by the player-value save that follows
+    s.GetGems = [] { return int(Net_ST::I().INVEN_GEM); };
+    s.GetDeathStage = [] { return Net_ST::I().death_stage; };
+    s.SetDeathStage = [](int stage) { Net_ST::I().death_stage = stage; };
     s.MyNick = [] { return STD::I().m_myNick; };
     s.SetPlayingStage = [](const std::string& stage) { STD::I().SetPLAYING_STAGE(stage); };
     s.SoundEffectsOn = [] { return STD::I().OPTION_FX(); };

@@ -1,7 +1,8 @@
 #pragma once
 // The one seam between the play code and the services around it (local store, server client,
-// options, wallet, UI manager, ads, game services). Each hook has a working offline default;
-// the owners of those services replace the hooks when they are wired in.
+// options, wallet, UI manager, ads, game services). The defaults call the real local store,
+// options and server client; the hooks of services still to come do nothing, and tests may
+// replace any hook.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/device_services.hpp"
+#include "app/wall_clock.hpp"
+#include "engine/engine.hpp"
+#include "engine/world.hpp"
 #include "app/settings.hpp"
 #include "app/std.hpp"
 #include "engine/device.hpp"
@@ -215,8 +218,22 @@ Net_ST& Net_ST::I() {
 
 void Net_ST::Reset() { Instance().reset(); }
 
+Net_ST::~Net_ST() {
+    if (NetSocket* socket = m_netSocket.get()) socket->SetClient(nullptr);
+}
+
+NetSocket* Net_ST::Socket() {
+    if (!m_netSocket && engine::Engine::Exists() && engine::World::HasCurrent()) {
+        NetSocket* socket = NetSocket::FindOrCreate();
+        socket->SetClient(this);
+        m_netSocket = socket;
+    }
+    return m_netSocket.get();
+}
+
 Net_ST::Net_ST() {
     Device::LogStartupTime("NetST.InitStart");
+    m_Time_Heart_Charge = m_Time_Heart2_Charge = WallClock::Now();
     // The store reads no state of this object, so it may be used while the object is being made.
     m_LANG = LowerAscii(LOADTEXT("SELECT_LANG", ""));
     m_FLAG = LowerAscii(LOADTEXT("SELECT_FLAG", "none"));
@@ -241,6 +258,8 @@ Net_ST::Net_ST() {
         const auto it = LANG_TABLE.find(std::string(engine::ToString(engine::Device::systemLanguage())));
         m_LANG = it != LANG_TABLE.end() ? it->second : "en";
     }
+    // "Net Socket" is made by the first call that needs the transport: the store alone (read by
+    // the managers at start-up) does not open the connection's object.
     Device::LogStartupTime("NetST.InitEnd");
 }
 
