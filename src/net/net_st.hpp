@@ -306,6 +306,8 @@ private:
     // The pending keys and their stored values as key|value pairs.
     std::string PendingOrder(const std::vector<std::string>& pending);
     void SendValueSet(EventRef sender, const std::string& order, bool hush);
+    // Uploads the values of these pending keys; on success drops just those keys from the list.
+    engine::Task UploadPending(std::vector<std::string> pending, bool hush, const char* errorLine);
     // Flushes pending values on the transport, then runs then().
     void Deferred(std::function<void()> then);
     void Deliver(EventRef receiver, MSG_TYPE type, const std::string& text, const char* what);

@@ -243,6 +243,25 @@ void Net_ST::SendValueSet(EventRef sender, const std::string& order, bool hush) 
         Call_PrivateValSet(sender, order);
 }
 
+engine::Task Net_ST::UploadPending(std::vector<std::string> pending, bool hush, const char* errorLine) {
+    auto sender = std::make_shared<ScriptNet>();
+    SendValueSet(sender, PendingOrder(pending), hush);
+    auto record = std::make_shared<QueueObj>();
+    auto outcome = std::make_shared<WaitOutcome>(WaitOutcome::Timeout);
+    co_await WaitValueResult(sender, SetWords(), record, outcome);
+    if (*outcome == WaitOutcome::Success) {
+        // Only the keys this upload carried: a key saved while it was on its way stays.
+        std::vector<std::string> now = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
+        std::erase_if(now, [&](const std::string& k) {
+            return std::find(pending.begin(), pending.end(), k) != pending.end();
+        });
+        DropOneEmpty(now);
+        SAVETEXT("PRIVATE_UP_LIST", JoinWith(now, ','));
+    } else if (*outcome == WaitOutcome::Error) {
+        engine::Log::Error(std::string(errorLine) + ToString(record->m_netType));
+    }
+}
+
 engine::Task Net_ST::OFF_Save(std::shared_ptr<PrivateValues> _data, std::function<void()> completeAction, bool _isHush) {
     std::vector<std::string> pending = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
     if (_data) {
@@ -263,22 +282,7 @@ engine::Task Net_ST::OFF_Save(std::shared_ptr<PrivateValues> _data, std::functio
     SAVETEXT("PRIVATE_UP_LIST", JoinWith(pending, ','));
 
     if (IsConnect() && !pending.empty() && IsLoggedIn()) {
-        auto sender = std::make_shared<ScriptNet>();
-        SendValueSet(sender, PendingOrder(pending), _isHush);
-        auto record = std::make_shared<QueueObj>();
-        auto outcome = std::make_shared<WaitOutcome>(WaitOutcome::Timeout);
-        co_await WaitValueResult(sender, SetWords(), record, outcome);
-        if (*outcome == WaitOutcome::Success) {
-            // Only the keys this upload carried: a key saved while it was on its way stays.
-            std::vector<std::string> now = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
-            std::erase_if(now, [&](const std::string& k) {
-                return std::find(pending.begin(), pending.end(), k) != pending.end();
-            });
-            DropOneEmpty(now);
-            SAVETEXT("PRIVATE_UP_LIST", JoinWith(now, ','));
-        } else if (*outcome == WaitOutcome::Error) {
-            engine::Log::Error("네트워크 에러 OFF_Save :" + ToString(record->m_netType));
-        }
+        co_await UploadPending(pending, _isHush, "네트워크 에러 OFF_Save :");
     }
     if (completeAction) completeAction();
 }
@@ -288,21 +292,7 @@ engine::Task Net_ST::OFF_Load(std::shared_ptr<PrivateValues> _data, std::functio
         std::vector<std::string> pending = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
         DropOneEmpty(pending);
         if (!pending.empty()) {
-            auto sender = std::make_shared<ScriptNet>();
-            SendValueSet(sender, PendingOrder(pending), _isHush);
-            auto record = std::make_shared<QueueObj>();
-            auto outcome = std::make_shared<WaitOutcome>(WaitOutcome::Timeout);
-            co_await WaitValueResult(sender, SetWords(), record, outcome);
-            if (*outcome == WaitOutcome::Success) {
-                std::vector<std::string> now = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
-                std::erase_if(now, [&](const std::string& k) {
-                    return std::find(pending.begin(), pending.end(), k) != pending.end();
-                });
-                DropOneEmpty(now);
-                SAVETEXT("PRIVATE_UP_LIST", JoinWith(now, ','));
-            } else if (*outcome == WaitOutcome::Error) {
-                engine::Log::Error("네트워크 에러 OFF_Load 1 :" + ToString(record->m_netType));
-            }
+            co_await UploadPending(pending, _isHush, "네트워크 에러 OFF_Load 1 :");
         }
         if (_data && !_data->empty()) {
             std::vector<std::string> keys;
