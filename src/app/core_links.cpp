@@ -4,9 +4,22 @@
 
 #include "app/notification_manager.hpp"
 #include "app/std.hpp"
+#include "engine/object.hpp"
+#include "net/net_socket.hpp"
 #include "net/net_st.hpp"
+#include "net/script_net.hpp"
 
 namespace {
+
+// One request line and its answer; the transport's object hosts the wait.
+engine::Task SendAndWait(std::string line, std::function<void(bool)> done) {
+    auto sender = std::make_shared<ScriptNet>();
+    auto result = std::make_shared<Net_ST::QueueObj>();
+    Net_ST::I().FREE_SET(sender, line, MSG_TYPE::VALUE_SET);
+    co_await Net_ST::I().Receive_Coroutine(sender, result);
+    done(result->IsError != Net_ST::QueueObj::ERR_TYPE::NONE);
+}
+
 CoreLinks Defaults() {
     CoreLinks l;
     l.pushOptionOn = [] { return STD::I().OPTION_NOTI(); };
@@ -16,9 +29,18 @@ CoreLinks Defaults() {
         return std::vector<std::string>(codes.begin(), codes.end());
     };
     l.currentLanguage = [] { return Net_ST::I().m_LANG; };
-    l.isConnected = [] { return false; };
-    l.isLoggedIn = [] { return false; };
-    l.send = [](const std::string&, std::function<void(bool)>) {};
+    // Connected only once the transport exists: asking must not open it during start-up.
+    l.isConnected = [] { return engine::SceneObject::Find("Net Socket") != nullptr && Net_ST::I().IsConnect(); };
+    l.isLoggedIn = [] { return Net_ST::I().IsLoggedIn(); };
+    // The one line sent this way is the private value "push_id".
+    l.send = [](const std::string& line, std::function<void(bool)> done) {
+        NetSocket* host = Net_ST::I().Socket();
+        if (!host) {
+            done(true);
+            return;
+        }
+        host->StartTask(SendAndWait(line, std::move(done)));
+    };
     l.loadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
     l.saveText = [](const std::string& key, const std::string& value) { Net_ST::I().SAVETEXT(key, value); };
     l.translate = [](const std::string& text) { return text; };
