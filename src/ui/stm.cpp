@@ -18,6 +18,7 @@
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
 #include "engine/prefs.hpp"
 #include "engine/resources.hpp"
 #include "engine/time.hpp"
@@ -115,8 +116,8 @@ std::string BlockDate(const std::string& token) {
     std::string_view t(token);
     auto y = t.substr(0, 4), mo = t.substr(5, 2), d = t.substr(8, 2), h = t.substr(11, 2), mi = t.substr(14, 2);
     if (!IsDigits(y) || !IsDigits(mo) || !IsDigits(d) || !IsDigits(h) || !IsDigits(mi)) return token;
-    int year = std::stoi(std::string(y)), month = std::stoi(std::string(mo)), day = std::stoi(std::string(d));
-    int hour = std::stoi(std::string(h)), minute = std::stoi(std::string(mi));
+    const int year = *engine::ParseInt<int>(y), month = *engine::ParseInt<int>(mo), day = *engine::ParseInt<int>(d);
+    const int hour = *engine::ParseInt<int>(h), minute = *engine::ParseInt<int>(mi);
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (year < 1 || month < 1 || month > 12 || hour > 23 || minute > 59) return token;
@@ -535,13 +536,11 @@ int STM::Table_Num(const std::string& _u8csv_fileName, int _x, int _y) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!v.empty() && isBlank(v.front())) v.remove_prefix(1);
     while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
-    if (v.starts_with('+') && !(v.size() > 1 && v[1] == '-')) v.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+    const std::optional<int> value = engine::ParseInt<int>(v);
+    if (!value)
         throw std::invalid_argument("table '" + _u8csv_fileName + "' (" + std::to_string(_x) + ", " +
                                     std::to_string(_y) + ") is not a number: " + cell);
-    return value;
+    return *value;
 }
 
 int STM::Table_FindRow(const std::string& _u8csv_fileName, int _targetX, const std::string& _findVal) {
