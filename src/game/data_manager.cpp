@@ -90,13 +90,13 @@ void DataManager::Load_userData() {
     loadTry = true;
     std::string text = GameServices::I().LoadText("userData", "");
     if (text.empty()) {
-        // The older save file is read as text; its decryption belongs to the content-file reader.
+        // The older save file, an encrypted content file in the persistent folder.
         const std::string path = engine::Paths::DataDir() + "/SaveData_data.json";
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return;
-        auto bytes = engine::Resources::LoadText(path);
-        if (!bytes) return;
-        text = *bytes;
+        std::optional<std::string> older = GameServices::I().LoadContentText(path);
+        if (!older) return;
+        text = *older;
     }
     if (text.empty()) return;
     std::optional<UserData> parsed = UserData::FromJson(text);

@@ -33,12 +33,9 @@ std::string PvpName(PVP_RESULT result) {
 std::string MoreInfo(const std::optional<std::string>& more) { return more && !more->empty() ? "|" + *more : ""; }
 
 // Free text that cannot travel as one quoted field is refused rather than sent broken.
-bool Quotable(const char* builder, std::initializer_list<const std::string*> texts) {
-    for (const std::string* t : texts) {
-        if (net::CanQuote(*t)) continue;
-        engine::Log::Warning(std::string("Net_ST.") + builder + " : a text that cannot be quoted was refused");
-        return false;
-    }
+bool Quotable(std::initializer_list<const std::string*> texts) {
+    for (const std::string* t : texts)
+        if (!net::CanQuote(*t)) return false;
     return true;
 }
 
@@ -135,7 +132,7 @@ void Net_ST::Call_PrivateValAdd(EventRef s, const std::string& _name, int _val) 
     Send(s, MSG_TYPE::VALUE_ADD, "ad||" + _name + "|" + std::to_string(_val));
 }
 void Net_ST::Call_PrivateValAppend(EventRef s, const std::string& _name, const std::string& _val) {
-    if (!Quotable("Call_PrivateValAppend", {&_val})) return;
+    if (!Quotable({&_val})) return RefuseRequest(s, MSG_TYPE::VALUE_APPEND, "a text that cannot be quoted");
     Send(s, MSG_TYPE::VALUE_APPEND, "ap||" + _name + "|" + CPC(_val));
 }
 void Net_ST::Call_ArrayValGet(EventRef s, const std::string& _array_name, const std::string& _val_name) {
@@ -225,7 +222,7 @@ void Net_ST::Call_MailSend_Nick(EventRef s, const std::string& _receiverName, co
     Send(s, MSG_TYPE::MAIL_SEND, "m_s_nick||" + _receiverName + "|" + _senderName + "|" + _title + "|" + _text + "|" + _data);
 }
 void Net_ST::Call_MailAdmin(EventRef s, const std::string& _title, const std::string& _text, const std::string& _type) {
-    if (!Quotable("Call_MailAdmin", {&_title, &_text})) return;
+    if (!Quotable({&_title, &_text})) return RefuseRequest(s, MSG_TYPE::MAIL_ADMIN, "a text that cannot be quoted");
     Send(s, MSG_TYPE::MAIL_ADMIN, "m_s_admin||" + _type + "|" + CPC(_title) + "|" + CPC(_text));
 }
 
@@ -236,7 +233,7 @@ void Net_ST::Call_Push(EventRef s, const std::string& _fNum, const std::string& 
     Send(s, MSG_TYPE::PUSH, "push||" + _fNum + "|" + _delaySec + "|" + _msg);
 }
 void Net_ST::Call_Message_Nick(EventRef s, const std::string& _msg, const std::string& _NICKs) {
-    if (!Quotable("Call_Message_Nick", {&_msg})) return;
+    if (!Quotable({&_msg})) return RefuseRequest(s, MSG_TYPE::TALK, "a text that cannot be quoted");
     Send(s, MSG_TYPE::TALK, "talk||" + CPC(_msg) + "|" + _NICKs);
 }
 

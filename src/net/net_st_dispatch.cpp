@@ -131,6 +131,8 @@ void Net_ST::Exit() {
 }
 
 void Net_ST::Send(EventRef _sender, MSG_TYPE _netType, std::string _msg, bool _mustFirst) {
+    // A NUL would end the line on the wire; removing it would change the player's text.
+    if (_msg.find('\0') != std::string::npos) return RefuseRequest(_sender, _netType, "a NUL character");
     if (Get_State() == SOCKET_STATE::DISCONNECT) {
         if (OfflineException(_sender, _netType, _msg, _mustFirst)) return;
         Connect(false, nullptr);
@@ -144,6 +146,17 @@ void Net_ST::Send(EventRef _sender, MSG_TYPE _netType, std::string _msg, bool _m
     }
     m_msgQueue.push_back(std::make_shared<QueueObj>(_sender, _netType, std::move(_msg)));
     m_last_sender = _sender;
+}
+
+void Net_ST::RefuseRequest(EventRef _sender, MSG_TYPE _netType, const std::string& _why) {
+    engine::Log::Warning("Net_ST.Send : " + ToString(_netType) + " refused: " + _why);
+    const int code = int(MSG_TYPE::SERVER_MSG_REQ_INVALID_VAL) - 1000;
+    auto obj = std::make_shared<QueueObj>(_sender, _netType, "");
+    obj->IsError = QueueObj::ERR_TYPE::MSG;
+    obj->m_msg_receive = std::make_shared<MSG_paser>("MSG|" + std::to_string(code), 0);
+    obj->m_msg_receive->NextToken();
+    obj->m_msg_receive->NextToken();
+    Receive_Copy(MSG_TYPE::SERVER_MSG_REQ_INVALID_VAL, obj);
 }
 
 bool Net_ST::OfflineException(EventRef _sender, MSG_TYPE _netType, const std::string& _msg, bool) {

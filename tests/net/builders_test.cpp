@@ -146,12 +146,32 @@ TEST_F(NetStTest, EveryBuilderQueuesItsExactLine) {
     tzset();
 }
 
-TEST_F(NetStTest, FreeTextThatCannotBeQuotedIsRefused) {
+TEST_F(NetStTest, TextTheClientWillNotSendIsRefusedAtOnceWithAnError) {
+    using N = Net_ST;
+    const std::string nul("\0", 1);
+    struct Case {
+        const char* name;
+        std::function<void(N&, EventRef)> call;
+    } cases[] = {
+        {"AppendWithNul", [&](N& n, EventRef s) { n.Call_PrivateValAppend(s, "a", "x" + nul + "y"); }},
+        {"MailAdminEndingInEscape", [](N& n, EventRef s) { n.Call_MailAdmin(s, "ok", "a|b\\", "bug"); }},
+        {"MessageNickWithNul", [&](N& n, EventRef s) { n.Call_Message_Nick(s, nul, "kim"); }},
+        // A line that no builder quotes: its NUL is not removed behind the player's back.
+        {"MailSendWithNul", [&](N& n, EventRef s) { n.Call_MailSend(s, "kim", "lee", "hi", "a" + nul + "b", ""); }},
+        {"RankWithNul", [&](N& n, EventRef s) { n.Call_RankInfo(s, "we" + nul + "ek"); }},
+    };
     Ready();
-    net().Call_PrivateValAppend(nullptr, "a", std::string("x\0y", 3));
-    net().Call_MailAdmin(nullptr, "ok", "a|b\\", "bug");
-    net().Call_Message_Nick(nullptr, std::string("\0", 1), "kim");
-    EXPECT_TRUE(net().QueuedLines().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder* r = NewRecorder();
+        c.call(net(), r);
+        EXPECT_TRUE(net().QueuedLines().empty());
+        // No frame has passed: the sender hears of it in the same call.
+        ASSERT_EQ(r->results(), std::vector<MSG_TYPE>{MSG_TYPE::SERVER_MSG_REQ_INVALID_VAL});
+        EXPECT_EQ(r->got.back().cursor->NextToken(), "");
+    }
+    Pump([] { return false; }, 5);
+    EXPECT_TRUE(server->received().empty());
 }
 
 TEST_F(NetStTest, DeferredBuildersFlushPendingValuesFirst) {
