@@ -244,12 +244,11 @@ engine::Task ApplicationObject::UploadToken(std::string token, uint64_t generati
     auto result = std::make_shared<int>(-1);  // -1 waiting, 0 ok, 1 error
     const std::function<void(bool)> onResult = [result](bool isError) { *result = isError ? 1 : 0; };
     const std::function<bool()> answered = [result] { return *result >= 0; };
-    const std::string line = "se||push_id|" + token;
     while (current()) {
         co_await engine::WaitUntil(mayUpload);
         if (!current()) co_return;
         *result = -1;
-        CoreLinks::I().send(line, onResult);
+        CoreLinks::I().uploadPushToken(token, onResult);
         co_await engine::WaitUntil(answered);
         if (*result == 0) co_return;
         co_await engine::WaitRealtime(5.0);

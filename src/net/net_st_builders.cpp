@@ -9,17 +9,6 @@
 
 namespace {
 
-std::string AdName(AD_TYPE type) {
-    switch (type) {
-        case AD_TYPE::band: return "band";
-        case AD_TYPE::full: return "full";
-        case AD_TYPE::movie_s: return "movie_s";
-        case AD_TYPE::movie_e: return "movie_e";
-        case AD_TYPE::offerwall: return "offerwall";
-    }
-    return std::to_string(int(type));
-}
-
 std::string PvpName(PVP_RESULT result) {
     switch (result) {
         case PVP_RESULT::win: return "win";
@@ -246,7 +235,7 @@ void Net_ST::Call_PayLog(EventRef s, const std::string& _pay_name, int _money, c
 }
 void Net_ST::Call_PayLog_Find(EventRef s, const std::string& _pay_names) { Send(s, MSG_TYPE::PAY_LOG_FIND, "pay_find||" + _pay_names); }
 void Net_ST::Call_PayAdLog(EventRef s, AD_TYPE _ad_type, const std::string& _ad_position, int _addVAl) {
-    Send(s, MSG_TYPE::PAY_AD_LOG, "pay_ad||" + AdName(_ad_type) + "|" + _ad_position + "|" + std::to_string(_addVAl));
+    Send(s, MSG_TYPE::PAY_AD_LOG, std::string("pay_ad||") + ToString(_ad_type) + "|" + _ad_position + "|" + std::to_string(_addVAl));
 }
 
 // --- coupons, ranking, gacha

@@ -8,21 +8,7 @@
 #include "plugins/admob.hpp"
 #include "services/admob_helper.hpp"
 
-const char* ToString(AD_TYPE type) {
-    switch (type) {
-        case AD_TYPE::band: return "band";
-        case AD_TYPE::full: return "full";
-        case AD_TYPE::movie_s: return "movie_s";
-        case AD_TYPE::movie_e: return "movie_e";
-        case AD_TYPE::offerwall: return "offerwall";
-    }
-    return "";
-}
-
 namespace {
-std::string PayAdLine(AD_TYPE type, const std::string& place) {
-    return std::string("pay_ad||") + ToString(type) + "|" + place + "|1";
-}
 bool IsRewardVideo(AdsType t) { return t == AdsType::AdmobRewardVideo || t == AdsType::AdColonyRewardVideo; }
 bool IsPhone() {
     const auto p = engine::Device::platform();
@@ -55,34 +41,34 @@ void AdsManager::Init() {
     }
 }
 
-std::optional<std::string> AdsManager::AdLogLine(const ::OnShowAd& e) {
-    if (IsRewardVideo(e.Type)) return PayAdLine(AD_TYPE::movie_s, e.Place);
+std::optional<AD_TYPE> AdsManager::AdLogType(const ::OnShowAd& e) {
+    if (IsRewardVideo(e.Type)) return AD_TYPE::movie_s;
     return std::nullopt;
 }
 
-std::optional<std::string> AdsManager::AdLogLine(const ::OnRewardAd& e) {
-    if (IsRewardVideo(e.Type)) return PayAdLine(AD_TYPE::movie_e, e.Place);
+std::optional<AD_TYPE> AdsManager::AdLogType(const ::OnRewardAd& e) {
+    if (IsRewardVideo(e.Type)) return AD_TYPE::movie_e;
     return std::nullopt;
 }
 
-std::optional<std::string> AdsManager::AdLogLine(const ::OnClickAd& e) {
+std::optional<AD_TYPE> AdsManager::AdLogType(const ::OnClickAd& e) {
     switch (e.Type) {
         case AdsType::Banner:
-        case AdsType::FacebookNative: return PayAdLine(AD_TYPE::band, e.Place);
+        case AdsType::FacebookNative: return AD_TYPE::band;
         case AdsType::AdmobNativeAd:
         case AdsType::AdmobInterstitial:
-        case AdsType::AdColonyInterstitial: return PayAdLine(AD_TYPE::full, e.Place);
+        case AdsType::AdColonyInterstitial: return AD_TYPE::full;
         default: return std::nullopt;
     }
 }
 
-void AdsManager::Record(const std::optional<std::string>& line) {
-    if (line) CoreLinks::I().send(*line, {});
+void AdsManager::Record(std::optional<AD_TYPE> type, const std::string& place) {
+    if (type) CoreLinks::I().recordAd(*type, place);
 }
 
-void AdsManager::OnShowAd(const ::OnShowAd& e) { Record(AdLogLine(e)); }
-void AdsManager::OnRewardAd(const ::OnRewardAd& e) { Record(AdLogLine(e)); }
-void AdsManager::OnClickAd(const ::OnClickAd& e) { Record(AdLogLine(e)); }
+void AdsManager::OnShowAd(const ::OnShowAd& e) { Record(AdLogType(e), e.Place); }
+void AdsManager::OnRewardAd(const ::OnRewardAd& e) { Record(AdLogType(e), e.Place); }
+void AdsManager::OnClickAd(const ::OnClickAd& e) { Record(AdLogType(e), e.Place); }
 
 void AdsManager::OnEnable() {
     auto& bus = G::EventSystem();

@@ -22,9 +22,10 @@ public:
     void Init();
 
     // The "pay_ad||" line an ad event is recorded with, or nothing for events that are not.
-    static std::optional<std::string> AdLogLine(const ::OnShowAd& e);
-    static std::optional<std::string> AdLogLine(const ::OnRewardAd& e);
-    static std::optional<std::string> AdLogLine(const ::OnClickAd& e);
+    // The kind of "pay_ad" record an ad event makes, if any.
+    static std::optional<AD_TYPE> AdLogType(const ::OnShowAd& e);
+    static std::optional<AD_TYPE> AdLogType(const ::OnRewardAd& e);
+    static std::optional<AD_TYPE> AdLogType(const ::OnClickAd& e);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -34,7 +35,7 @@ private:
     void OnShowAd(const ::OnShowAd& e);
     void OnRewardAd(const ::OnRewardAd& e);
     void OnClickAd(const ::OnClickAd& e);
-    void Record(const std::optional<std::string>& line);
+    void Record(std::optional<AD_TYPE> type, const std::string& place);
 
     std::shared_ptr<CustomBannerAd> _bannerAd;
     std::optional<bool> _bannerAdEnabled;

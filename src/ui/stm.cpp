@@ -16,6 +16,7 @@
 #include "app/path_helper.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
+#include "engine/files.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/parse.hpp"
@@ -166,29 +167,6 @@ std::shared_ptr<engine::Texture> ReadCache(const std::string& path) {
     Log::Warning("[Load_Texture] 캐시 파일 손상, 다시 받기 : " + path);
     fs::remove(path, ec);
     return nullptr;
-}
-
-// Writes the file beside its place and renames it there, so a reader never sees half a file.
-bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
 }
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
@@ -474,7 +452,9 @@ engine::Task STM::Load_Texture(std::string _textureUrl, std::function<void(Textu
     }
     std::vector<uint8_t> png = engine::EncodePng(*image);
     result.m_texture = engine::Texture::FromImage(std::move(*image), _textureUrl);
-    if (png.empty() || !WriteAtomically(path, png)) Log::Warning("[Load_Texture] 캐시 저장 실패 : " + path);
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (png.empty() || !engine::WriteFileReplacing(path, png)) Log::Warning("[Load_Texture] 캐시 저장 실패 : " + path);
     Deliver(completeAction, result);
 }
 

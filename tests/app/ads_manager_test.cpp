@@ -1,4 +1,5 @@
 #include "app_fixture.hpp"
+#include "net/net_st.hpp"
 #include "services/ad_events.hpp"
 #include "services/admob_helper.hpp"
 #include "services/ads_manager.hpp"
@@ -9,7 +10,6 @@ class AdsTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        CoreLinks::I().send = [this](const std::string& line, std::function<void(bool)>) { sent.push_back(line); };
     }
     CustomBannerAd& banner() { return *G::Ads().BannerAd(); }
     // Frames until the banner has settled (loads answer from the SDK's thread).
@@ -19,7 +19,13 @@ protected:
             plugins::Admob::JoinCallbacks();
         }
     }
-    std::vector<std::string> sent;
+    // The ad records the server client has queued, as they go on the wire.
+    std::vector<std::string> sent() {
+        std::vector<std::string> lines;
+        for (const std::string& line : Net_ST::I().QueuedLines())
+            if (line.starts_with("pay_ad|")) lines.push_back(line);
+        return lines;
+    }
 };
 
 TEST_F(AdsTest, AdEventsAreRecordedOnTheServerByKind) {
@@ -32,11 +38,11 @@ TEST_F(AdsTest, AdEventsAreRecordedOnTheServerByKind) {
     bus.Trigger(OnClickAd{AdsType::AdColonyInterstitial, "전면광고"});
     bus.Trigger(OnClickAd{AdsType::AdmobRewardVideo, "x"});  // not logged
     bus.Trigger(OnClickAd{AdsType::AdChoices, "x"});         // not logged
-    EXPECT_EQ(sent, (std::vector<std::string>{"pay_ad||movie_s|동영상 광고 - 상점|1", "pay_ad||movie_e|리워드 동영상 광고 이어하기|1",
+    EXPECT_EQ(sent(), (std::vector<std::string>{"pay_ad||movie_s|동영상 광고 - 상점|1", "pay_ad||movie_e|리워드 동영상 광고 이어하기|1",
                                               "pay_ad||band||1", "pay_ad||full|전면광고|1"}));
     G::Ads().SetEnabled(false);  // disabled: no handlers
     bus.Trigger(OnClickAd{AdsType::Banner, ""});
-    EXPECT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent().size(), 4u);
 }
 
 TEST_F(AdsTest, StoredBannerSwitch) {
