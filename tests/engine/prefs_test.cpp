@@ -187,6 +187,34 @@ TEST(PrefsCorruptFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// Runs write(reportFd) in a child, which reports 0, 1, 2, ... on the pipe as its writes return,
+// and kills it with SIGKILL after killAfter reports. Returns how many came, or -1 when the child
+// was not killed or a report came out of order.
+int ReportsBeforeKill(const std::function<void(int reportFd)>& write, int killAfter) {
+    Prefs::Close();  // no connection may cross the fork
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        close(fds[0]);
+        write(fds[1]);
+        _exit(4);
+    }
+    close(fds[1]);
+    int reported = 0;
+    bool inOrder = true;
+    for (int index; read(fds[0], &index, sizeof index) == sizeof index;) {
+        inOrder = inOrder && index == reported;
+        if (++reported == killAfter) kill(child, SIGKILL);
+    }
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL || !inOrder)
+        return -1;
+    return reported;
+}
+
 // The child writes values one by one, reporting each index on the pipe after the call returns,
 // until the parent kills it.
 [[noreturn]] void WriteUntilKilled(const std::string& dir, int reportFd) {
@@ -205,26 +233,7 @@ TEST(PrefsCorruptFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 TEST(PrefsKillTest, EveryWriteReportedBeforeSigkillIsThere) {
     constexpr int kKillAfter = 60;
     TempDir dir;
-    Prefs::Close();  // no connection may cross the fork
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        WriteUntilKilled(dir.path(), fds[1]);
-    }
-    close(fds[1]);
-
-    int reported = 0;  // reports arrive in order 0, 1, 2, ...
-    for (int index; read(fds[0], &index, sizeof index) == sizeof index;) {
-        ASSERT_EQ(index, reported);
-        if (++reported == kKillAfter) kill(child, SIGKILL);
-    }
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early: " << status;
+    const int reported = ReportsBeforeKill([&](int fd) { WriteUntilKilled(dir.path(), fd); }, kKillAfter);
     ASSERT_GE(reported, kKillAfter);
 
     // A write cut off by the kill leaves a journal, which is rolled back, not taken for damage.
@@ -302,23 +311,7 @@ TEST_F(PrefsTest, AnExceptionThroughAnyLevelRollsTheWholeTransactionBack) {
 TEST(PrefsKillTest, AKillNeverSplitsATransaction) {
     constexpr int kKillAfter = 40;
     TempDir dir;
-    Prefs::Close();  // no connection may cross the fork
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        WriteBatchesUntilKilled(dir.path(), fds[1]);
-    }
-    close(fds[1]);
-    int reported = 0;
-    for (int batch; read(fds[0], &batch, sizeof batch) == sizeof batch;)
-        if (++reported == kKillAfter) kill(child, SIGKILL);
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended early: " << status;
+    ASSERT_GE(ReportsBeforeKill([&](int fd) { WriteBatchesUntilKilled(dir.path(), fd); }, kKillAfter), kKillAfter);
 
     ASSERT_TRUE(Prefs::Open(dir.path()));
     const int batch = Prefs::GetInt("k0", -1);
