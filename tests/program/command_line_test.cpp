@@ -32,7 +32,7 @@ protected:
         env.emplace("DISPLAY", std::nullopt);
         env.emplace("WAYLAND_DISPLAY", std::nullopt);
         env.emplace("SDL_VIDEODRIVER", std::nullopt);
-        return program_test::Run(args, env, dir.path(), std::chrono::seconds(60));
+        return RunToEnd(args, env, dir.path(), std::chrono::seconds(60));
     }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -60,11 +60,11 @@ TEST_F(CommandLineTest, AFailureSaysWhyAndExitsNonZero) {
          {"ends after frame 5"}},
         {"the same with --frames last", {"--headless", "--capture-at", "6:a.png", "--frames", "5"},
          {"ends after frame 5"}},
-        {"a capture into a missing folder", {"--headless", "--capture-at", "2:missing/a.png"}, {"does not exist"}},
-        {"a capture onto a folder", {"--headless", "--capture-at", "2:folder"}, {"is a folder"}},
-        {"a capture that fails when written", {"--headless", "--capture-at", "2:" + longName + ".png"},
+        {"a capture into a missing folder", {"--headless", "--frames", "5", "--capture-at", "2:missing/a.png"}, {"does not exist"}},
+        {"a capture onto a folder", {"--headless", "--frames", "5", "--capture-at", "2:folder"}, {"is a folder"}},
+        {"a capture that fails when written", {"--headless", "--frames", "5", "--capture-at", "2:" + longName + ".png"},
          {"could not be written"}},
-        {"a run that quits before its capture", {"--headless", "--input", "quit.txt", "--capture-at", "50:a.png"},
+        {"a run that quits before its capture", {"--headless", "--frames", "100", "--input", "quit.txt", "--capture-at", "50:a.png"},
          {"before the capture of frame 50"}},
         {"--input naming a folder", {"--headless", "--frames", "5", "--input", "folder"}, {"folder is a folder"}},
         {"an unknown scene", {"--headless", "--frames", "5", "--scene", "Nope"},
@@ -74,7 +74,7 @@ TEST_F(CommandLineTest, AFailureSaysWhyAndExitsNonZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Result r = Volley(c.args);
-        ASSERT_TRUE(r.inTime);
+        EXPECT_TRUE(r.inTime);
         EXPECT_NE(r.exitCode, 0);
         for (const std::string& text : c.says) EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));

@@ -171,7 +171,7 @@ struct Result {
 };
 
 // Runs to the end, or is killed after the limit (inTime false).
-inline Result Run(const std::vector<std::string>& argv, const Env& env = {}, const std::string& cwd = {},
+inline Result RunToEnd(const std::vector<std::string>& argv, const Env& env = {}, const std::string& cwd = {},
                   std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     Process p(argv, env, cwd);
     Result r;
