@@ -173,11 +173,12 @@ bool HiddenVideoDriver() {
     return !asked || name != asked;
 }
 
-int NoWindow() {
+int NoWindow(const std::string& why) {
     std::fprintf(stderr,
-                 "volley: no window could be opened: no display was found (DISPLAY or WAYLAND_DISPLAY).\n"
+                 "volley: no window could be opened: %s.\n"
                  "To run without a window, add --headless, for instance:\n"
-                 "  scripts/play --headless --frames 120 --capture-at 60:shot.png\n");
+                 "  scripts/play --headless --frames 120 --capture-at 60:shot.png\n",
+                 why.c_str());
     return 1;
 }
 
@@ -207,7 +208,10 @@ int main(int argc, char** argv) {
     }
 
     // Asked before the engine starts, so that nothing else is set up for a window nobody sees.
-    if (!o.headless && (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || HiddenVideoDriver())) return NoWindow();
+    if (!o.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow(SDL_GetError());
+        if (HiddenVideoDriver()) return NoWindow("no display was found (neither DISPLAY nor WAYLAND_DISPLAY names one that answers)");
+    }
 
     engine::Device::SetPlatform(o.platform);
     engine::EngineOptions options;
@@ -221,7 +225,7 @@ int main(int argc, char** argv) {
     if (o.headless) {
         if (frames < 0) engine::Log::Info("Headless run without --frames: stop with Ctrl+C");
     } else if (!e.renderer()) {
-        return NoWindow();
+        return NoWindow("the errors above say why");
     }
     // The program's first use of G: loads the settings and creates the kept managers. On failure
     // the "G.Init Error!" alert has been shown and stderr says why.
