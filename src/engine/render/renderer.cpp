@@ -113,7 +113,7 @@ bool Renderer::OpenWindow(const RendererOptions& options) {
     }
     // Letterboxing, and mouse events in logical coordinates.
     SDL_RenderSetLogicalSize(sdl_, kWidth, kHeight);
-    // The frame is drawn at design size so that captures are 720x1280 whatever the window.
+    // The frame is drawn at design size so that it reads back as 720x1280 whatever the window.
     frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
     if (!frame_) {
         Log::Error(SdlError("Renderer: cannot create the frame texture"));
@@ -308,8 +308,34 @@ Image Renderer::ReadPixels() {
     return image;
 }
 
+Image Renderer::ReadWindow() {
+    Image image;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error(SdlError("Renderer: cannot size the window"));
+        return image;
+    }
+    // The presented back buffer is undefined: compose the last frame onto it again, as shown,
+    // and read all of it, not only the letterboxed view.
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    SDL_RenderCopy(sdl_, frame_, nullptr, nullptr);
+    SDL_RenderSetLogicalSize(sdl_, 0, 0);
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+        Log::Error(SdlError("Renderer: cannot read the window"));
+        image = {};
+    }
+    SDL_RenderSetLogicalSize(sdl_, kWidth, kHeight);
+    return image;
+}
+
 bool Renderer::CapturePng(const std::string& path) {
-    Image image = ReadPixels();
+    if (!sdl_) return false;
+    Image image = frame_ ? ReadWindow() : ReadPixels();
     if (image.rgba.empty()) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
                                                         image.width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -40,6 +40,7 @@ public:
     void Render();
     // The last rendered frame, 720x1280.
     Image ReadPixels();
+    // Headless: the frame; in a window: the window as shown, at its size, bars included.
     bool CapturePng(const std::string& path);
 
     SDL_Renderer* sdl() const { return sdl_; }
@@ -55,6 +56,7 @@ private:
     bool OpenWindow(const RendererOptions& options);
     void DrawView(const Camera* camera);
     void SyncTextInput();
+    Image ReadWindow();
 
     bool headless_;
     uint64_t generation_;
