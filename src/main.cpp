@@ -17,6 +17,7 @@
 #include "app/g.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
+#include "engine/parse.hpp"
 #include "engine/input_script.hpp"
 #include "engine/log.hpp"
 #include "scenes.hpp"
@@ -75,8 +76,9 @@ std::string UnwritablePath(const std::string& path) {
 }
 
 template <class T> bool ParseNumber(std::string_view s, T& out) {
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
+    const std::optional<T> v = engine::ParseInt<T>(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 // Returns the options, or nothing after printing why (help counts as success).
