@@ -14,7 +14,7 @@
 // BM_LabelScreen is a screen of 64 labels, four lines in each of the 16 languages (Arabic,
 // Hindi and Thai among them), in one panel; with the argument 0 no text changes, with 1 every
 // label takes a text it never had (its line and the frame's number), so each one is laid out
-// and shaped again. BM_LabelQuads draws the same
+// and shaped again; "shaped_per_frame" counts the paragraphs shaped. BM_LabelQuads draws the same
 // printed glyphs as bare quads with the glyph atlas' texture; BM_LabelScreen reports the ratio
 // to it as "x_bare".
 #include <benchmark/benchmark.h>
@@ -319,6 +319,8 @@ void BM_LabelScreen(benchmark::State& state) {
     std::vector<UILabel*> labels = BuildLabelScreen(0);
     eng.Step();
     eng.renderer()->Render();
+    auto atlas = GlyphAtlas::Get(nullptr, 24);
+    const uint64_t shapedBefore = atlas->shapeCount();
 
     int frame = 0;
     double begin = Seconds(), stepping = 0;
@@ -336,6 +338,8 @@ void BM_LabelScreen(benchmark::State& state) {
     SplitCounters(state, stepping, perIteration);
     if (g_labelQuadsSecondsPerIteration > 0) state.counters["x_bare"] = perIteration / g_labelQuadsSecondsPerIteration;
     state.counters["labels"] = double(labels.size());
+    // Paragraphs shaped per frame: none while the texts stay.
+    state.counters["shaped_per_frame"] = double(atlas->shapeCount() - shapedBefore) / double(state.iterations());
     state.counters["draw_calls"] = double(eng.renderer()->drawCalls());
 }
 BENCHMARK(BM_LabelScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
