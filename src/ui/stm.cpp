@@ -568,9 +568,11 @@ std::string STM::Trans(const std::string& _origin_text) {
         int row = Table_FindRow("lang", 0, _origin_text);
         if (row < 0) return _origin_text;
         const std::string& cell = Table_Text("lang", Lang_X(), row);
-        // An empty cell is a text not yet translated.
+        // An empty cell is a text not yet translated. The cell is returned in logical order:
+        // labels order right-to-left text themselves, so reversing Arabic here as well would
+        // show it backwards.
         if (cell.empty()) return _origin_text;
-        return Invert_ArabicText(cell);
+        return cell;
     } catch (const std::exception& e) {
         Log::Error(std::string("Localization 에러:") + e.what());
         return _origin_text;
