@@ -195,6 +195,18 @@ int main(int argc, char** argv) {
 
     std::optional<engine::InputScript> script;
     if (!o.inputFile.empty() && !(script = ReadInputScript(o.inputFile))) return 2;
+    // An event that no frame of the run would deliver is an error, as a capture is.
+    if (script && !script->empty()) {
+        if (script->firstFrame() == 0) {
+            std::fprintf(stderr, "volley: %s: frames count from 1, an event at frame 0 is never delivered\n", o.inputFile.c_str());
+            return 2;
+        }
+        if (o.frames >= 0 && script->lastFrame() > uint64_t(o.frames)) {
+            std::fprintf(stderr, "volley: %s: an event at frame %llu comes after the run ends at frame %lld (--frames)\n",
+                         o.inputFile.c_str(), (unsigned long long)script->lastFrame(), (long long)o.frames);
+            return 2;
+        }
+    }
 
     if (!engine::Scenes::Exists(o.scene)) {
         std::fprintf(stderr, "volley: no scene named '%s'; the scenes are: %s\n", o.scene.c_str(), SceneList().c_str());

@@ -100,6 +100,7 @@ void InputScript::Inject(uint64_t frame, Engine& engine) const {
 
 size_t InputScript::eventCount() const { return events_.size(); }
 
+uint64_t InputScript::firstFrame() const { return events_.empty() ? 0 : events_.begin()->first; }
 uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
 
 }  // namespace engine

@@ -50,6 +50,8 @@ TEST_F(CommandLineTest, AFailureSaysWhyAndExitsNonZero) {
     std::filesystem::create_directory(dir / "folder");
     const std::string longName(300, 'a');  // the folder exists, the file cannot be made
     Write("quit.txt", "2 quit\n");
+    Write("at0.txt", "0 key Escape\n");
+    Write("at9.txt", "9 key Escape\n");
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -66,6 +68,9 @@ TEST_F(CommandLineTest, AFailureSaysWhyAndExitsNonZero) {
          {"could not be written"}},
         {"a run that quits before its capture", {"--headless", "--frames", "100", "--input", "quit.txt", "--capture-at", "50:a.png"},
          {"before the capture of frame 50"}},
+        {"an input event at frame 0", {"--headless", "--frames", "5", "--input", "at0.txt"}, {"never delivered"}},
+        {"an input event after the last frame", {"--headless", "--frames", "5", "--input", "at9.txt"},
+         {"after the run ends at frame 5"}},
         {"--input naming a folder", {"--headless", "--frames", "5", "--input", "folder"}, {"folder is a folder"}},
         {"an unknown scene", {"--headless", "--frames", "5", "--scene", "Nope"},
          {"no scene named 'Nope'; the scenes are: " + SceneList()}},
