@@ -108,9 +108,19 @@ INSTANTIATE_TEST_SUITE_P(Counts, VolleyPowerTest,
 TEST_F(GameTest, DoubledVolleyEndsWhenItsLastBallIsBack) {
     Start();
     BallManager& m = balls();
+    SetBalls(3);
     m.MultiplyBallIngre(2);
     ASSERT_TRUE(m.multiplyUsed);
-    ASSERT_TRUE(Shoot({360, 1000}, 1200));
+    ASSERT_TRUE(Fire({360, 1000}));
+    // The landings counted when the turn ends: all six, not the three of the undoubled count.
+    int landedAtEnd = -1;
+    ASSERT_TRUE(driver->Until([&] {
+        if (m.gameState == SHOOT) return false;
+        landedAtEnd = m.downCount;
+        return true;
+    }, 1200));
+    EXPECT_EQ(landedAtEnd, 6);
+    for (Broker* b : ShownBalls()) EXPECT_EQ(b->ownBody()->velocity(), Vec2{}) << "a ball still in flight";
     EXPECT_EQ(int(blocks().stage), 2);
     EXPECT_FALSE(m.multiplyUsed);
     EXPECT_EQ(int(m.ballCount), int(m.ballIngre));
