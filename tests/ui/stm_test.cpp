@@ -468,18 +468,11 @@ public:
             ++*calls;
             *width = r.m_texture ? r.m_texture->width() : -1;
         }));
-        FramesUntil([calls] { return *calls > 0; });
+        // The transfer runs on the web worker in real time while the frames run on the virtual clock.
+        driver.UntilReal([calls] { return *calls > 0; }, std::chrono::seconds(10));
         driver.Frames(2);
         EXPECT_LE(*calls, 1);
         return *width;
-    }
-    // The transfer runs on the web worker in real time while the frames run on the virtual clock.
-    void FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            driver.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
     Opener* host = nullptr;
 };
