@@ -20,6 +20,12 @@ struct BuilderCase {
     std::string line;
 };
 
+// A sender that notes the names of the types it is given.
+struct TypeLog : MSG_Event {
+    void Event(MSG_TYPE t, MSG_paser*) override { got.push_back(ToString(t)); }
+    std::vector<std::string> got;
+};
+
 // 2024-01-01 00:00 in milliseconds since 1 January of year 1.
 const std::string kStamp = "63839664000000";
 
@@ -133,14 +139,20 @@ TEST_F(NetStTest, EveryBuilderQueuesItsExactLine) {
          "offerwall||install|pkg"},
         {"FreeSet", [](N& n, EventRef s) { n.FREE_SET(s, "raw||x", MSG_TYPE::EXIST); }, MSG_TYPE::EXIST, "raw||x"},
     };
-    auto sender = std::make_shared<ScriptNet>();
+    auto sender = std::make_shared<TypeLog>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t before = net().QueuedLines().size();
+        ASSERT_TRUE(net().QueuedLines().empty());
         c.call(net(), sender);
         const auto lines = net().QueuedLines();
-        ASSERT_EQ(lines.size(), before + 1);
+        ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines.back(), c.line);
+        // Answered with a reply of its own word, it reaches the sender under the builder's type.
+        sender->got.clear();
+        const std::string rest = "x";
+        net().Receive_Parse(c.line.substr(0, c.line.find('|')) + "|" +
+                            std::to_string(net::Chunk8(rest, server->serverChunk(), server->keyOf(1))) + "|" + rest);
+        EXPECT_EQ(sender->got, std::vector<std::string>{ToString(c.type)});
     }
     unsetenv("TZ");
     tzset();
