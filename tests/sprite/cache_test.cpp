@@ -1,5 +1,6 @@
 // AF_STM: one record and texture per key while cached, keys cut at the first ".", and nothing
 // stored for missing or broken files.
+#include "engine/log.hpp"
 #include "sprite/sprite_fixture.hpp"
 
 namespace sprite_test {
@@ -68,6 +69,18 @@ TEST_F(SpriteTest, ThePictureBesideTheDataIsTheTexture) {
     EXPECT_TRUE(AF_STM::I().Dic_Sprite.empty());
     EXPECT_TRUE(AF_STM::I().Dic_Texture.empty());
     EXPECT_FALSE(AF_STM::I().Resource_Remove(a));
+}
+
+// File names from tables (inventory icons, dialogue speakers) reach the cache as they are; the
+// key stops at the first ".", so no ".." ever reaches the resources.
+TEST_F(SpriteTest, NamesFromTablesNeverLeaveTheAnimationFolder) {
+    Write("../secret", FileOf({Simple(1, "secret", 10)}));  // beside vesperin/, not in it
+    for (const char* name : {"../secret", "t/../../secret", "/../secret.spb", "./../secret"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(AF_STM::I().GetResource_Sprite(nullptr, name), nullptr);
+        EXPECT_EQ(AF_STM::I().GetResource_Texture(nullptr, name), nullptr);
+    }
+    EXPECT_TRUE(AF_STM::I().Dic_Sprite.empty());
 }
 
 }  // namespace
