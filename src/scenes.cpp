@@ -2,12 +2,14 @@
 
 #include "ci_scene.hpp"
 #include "gallery/server_value_sample.hpp"
+#include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
 #include "game/game_manager.hpp"
 
 void RegisterScenes() {
     RegisterCiScene();
     RegisterWidgetGallery();
+    RegisterSpriteGallery();
     RegisterServerValueSample();
     RegisterGameScene();
 }

@@ -58,14 +58,15 @@ std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) {
     auto& cache = LoadCache();
     if (auto it = cache.find(resourcePath); it != cache.end())
         if (auto alive = it->second.lock()) return alive;
-    auto bytes = Resources::LoadBytes(resourcePath);
-    if (!bytes) {
-        Log::Error("Texture: no asset '" + resourcePath + "'");
+    // An image file, even where a data file of the same name lies beside it.
+    auto image = Resources::LoadImage(resourcePath);
+    if (!image) {
+        Log::Error("Texture: no image asset '" + resourcePath + "'");
         return nullptr;
     }
     std::string name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    auto t = FromEncoded(*bytes, name);
+    auto t = FromImage(std::move(*image), name);
     if (t) cache[resourcePath] = t;
     return t;
 }
