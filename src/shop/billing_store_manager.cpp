@@ -118,7 +118,8 @@ engine::Task BillingStoreManager::ProcessPendingRecord(std::string productKey) {
     try {
         if (std::optional<shop::PayRecord> record = shop::PendingRecord(productKey)) {
             auto accepted = std::make_shared<bool>(false);
-            co_await shop::RecordPayment(*record, accepted);
+            engine::Task nested1 = shop::RecordPayment(*record, accepted);
+            co_await nested1;
             if (*accepted) {
                 shop::DropPendingRecord(productKey);
                 result = {true, false, productKey, "Success"};
@@ -141,7 +142,8 @@ engine::Task BillingStoreManager::ProcessVerification(Transaction tx) {
             verified = true;
         } else if (const InAppProductTemplate* t = shop::FindTemplateBySku(tx.productId)) {
             auto accepted = std::make_shared<bool>(false);
-            co_await shop::RecordPayment(RecordOf(*t, tx), accepted);
+            engine::Task nested2 = shop::RecordPayment(RecordOf(*t, tx), accepted);
+            co_await nested2;
             verified = *accepted;
             if (verified) _acceptedTransactions.insert(tx.transactionId);
         }
@@ -175,7 +177,8 @@ engine::Task BillingStoreManager::ProcessPurchaseFinished(Transaction tx) {
         bool accepted = _acceptedTransactions.count(tx.transactionId) > 0;
         if (!accepted) {
             auto ok = std::make_shared<bool>(false);
-            co_await shop::RecordPayment(record, ok);
+            engine::Task nested3 = shop::RecordPayment(record, ok);
+            co_await nested3;
             accepted = *ok;
         }
         _acceptedTransactions.erase(tx.transactionId);
@@ -232,9 +235,10 @@ engine::Task BillingStoreManager::ProcessRestore(std::optional<std::vector<Trans
                 if (it == _billingProductTemplateMap.end()) continue;
                 const std::string key = it->second->Key;
                 auto found = std::make_shared<bool>(false);
-                co_await G::Net().ProcessCall(
+                engine::Task nested4 = G::Net().ProcessCall(
                     [key](MSG_Event* sender) { Net_ST::I().Call_PayLog_Find(sender, key); },
                     [found](const Net_ST::QueueObj& r) { *found = r.m_netType == MSG_TYPE::PAY_LOG_FIND; });
+                co_await nested4;
                 ReportRestored(tx, *found);
             }
         }

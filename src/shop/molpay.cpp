@@ -202,10 +202,11 @@ namespace {
 
 // The record through the network object's single-call runner; *accepted when it has no error.
 engine::Task Record(shop::PayRecord record, std::shared_ptr<bool> accepted) {
-    co_await G::Net().ProcessCall([record](MSG_Event* sender) { shop::SendPayRecord(sender, record); },
+    engine::Task nested1 = G::Net().ProcessCall([record](MSG_Event* sender) { shop::SendPayRecord(sender, record); },
                                   [accepted](const Net_ST::QueueObj& r) {
                                       *accepted = r.IsError == Net_ST::QueueObj::ERR_TYPE::NONE;
                                   });
+    co_await nested1;
 }
 
 shop::PayRecord RecordOf(const std::string& name, int money, const MolPay::PayResultData& d, const std::string& reference) {
@@ -242,14 +243,16 @@ engine::Task MolPayStoreManager::ProcessBuyItem(std::string productKey, PaymentA
         if (std::optional<shop::PayRecord> kept = shop::PendingRecord(key)) {
             // Paid before and never recorded: record that payment rather than charge again.
             auto accepted = std::make_shared<bool>(false);
-            co_await Record(*kept, accepted);
+            engine::Task nested2 = Record(*kept, accepted);
+            co_await nested2;
             if (*accepted) shop::DropPendingRecord(key);
             result = *accepted ? PaymentResult{true, false, key, kept->message} : PaymentResult{false, false, key, "Server Failed"};
         } else {
             bool go = true;
             if (t->Type == ProductBuyType::NonConsumable) {
                 auto owned = std::make_shared<Owned>(Owned::LookupFailed);
-                co_await CheckOwned(key, owned);
+                engine::Task nested3 = CheckOwned(key, owned);
+                co_await nested3;
                 if (*owned == Owned::Yes) {
                     result = {true, true, key, "Already Purchased"};
                     go = false;
@@ -268,13 +271,15 @@ engine::Task MolPayStoreManager::ProcessBuyItem(std::string productKey, PaymentA
                 pay.CustomerId = MolPay::GetCustomerId();
                 pay.Description = t->GetMolpayDescription(reference);
                 auto answer = std::make_shared<MolPay::PayResultData>();
-                co_await MolPayAndroid::Instance().Pay(pay, [answer](const MolPay::PayResultData& d) { *answer = d; });
+                engine::Task nested4 = MolPayAndroid::Instance().Pay(pay, [answer](const MolPay::PayResultData& d) { *answer = d; });
+                co_await nested4;
                 if (!answer->IsSuccess) {
                     result = {false, false, key, "MolPay Failed"};
                 } else {
                     const shop::PayRecord record = RecordOf(key, t->PriceKrw, *answer, reference);
                     auto accepted = std::make_shared<bool>(false);
-                    co_await Record(record, accepted);
+                    engine::Task nested5 = Record(record, accepted);
+                    co_await nested5;
                     if (!*accepted) {
                         shop::KeepPendingRecord(key, record);
                         result = {false, false, key, "Server Failed"};
@@ -294,29 +299,33 @@ engine::Task MolPayStoreManager::ProcessBuyItem(std::string productKey, PaymentA
 engine::Task MolPayStoreManager::CheckOwned(std::string productKey, std::shared_ptr<Owned> owned) {
     auto parser = std::make_shared<std::shared_ptr<MSG_paser>>();
     auto found = std::make_shared<bool>(false);
-    co_await G::Net().ProcessCall([productKey](MSG_Event* sender) { Net_ST::I().Call_PayLog_Find(sender, productKey); },
+    engine::Task nested6 = G::Net().ProcessCall([productKey](MSG_Event* sender) { Net_ST::I().Call_PayLog_Find(sender, productKey); },
                                   [parser, found](const Net_ST::QueueObj& r) {
                                       *found = r.m_netType == MSG_TYPE::PAY_LOG_FIND;
                                       *parser = r.m_msg_receive;
                                   });
+    co_await nested6;
     if (!*found || !*parser) {
         *owned = Owned::LookupFailed;
         co_return;
     }
     auto any = std::make_shared<bool>(false);
-    co_await ReadLookup(*parser, [any](const RestoreProductParam&) { *any = true; });
+    engine::Task nested7 = ReadLookup(*parser, [any](const RestoreProductParam&) { *any = true; });
+    co_await nested7;
     *owned = *any ? Owned::Yes : Owned::No;
 }
 
 engine::Task MolPayStoreManager::ReadLookup(std::shared_ptr<MSG_paser> parser, RestoreProductAction restoreAction) {
     std::set<std::string> handled;
-    for (const auto& [key, reference] : shop::ReadLookupTokens(*parser)) {
+    const std::vector<std::pair<std::string, std::string>> tokens = shop::ReadLookupTokens(*parser);
+    for (const auto& [key, reference] : tokens) {
         if (handled.count(key)) continue;
         handled.insert(key);
         auto answer = std::make_shared<MolPay::PayResultData>();
         MolPay::PaymentQueryData query;
         query.ReferenceId = reference;
-        co_await MolPayAndroid::Instance().PaymentQuery(query, [answer](const MolPay::PayResultData& d) { *answer = d; });
+        engine::Task nested8 = MolPayAndroid::Instance().PaymentQuery(query, [answer](const MolPay::PayResultData& d) { *answer = d; });
+        co_await nested8;
         if (!answer->IsSuccess) {
             // Try a later reference of the same key.
             handled.erase(key);
@@ -329,7 +338,8 @@ engine::Task MolPayStoreManager::ReadLookup(std::shared_ptr<MSG_paser> parser, R
 engine::Task MolPayStoreManager::ProcessCheckPurchased(std::string productKey, std::function<void(bool)> completeAction) {
     auto owned = std::make_shared<Owned>(Owned::LookupFailed);
     try {
-        co_await CheckOwned(productKey, owned);
+        engine::Task nested9 = CheckOwned(productKey, owned);
+        co_await nested9;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("MolPayStoreManager.ProcessCheckPurchased : ") + e.what());
     }
@@ -352,13 +362,15 @@ engine::Task MolPayStoreManager::ProcessRestore(RestoreResultAction resultAction
         }
         auto parser = std::make_shared<std::shared_ptr<MSG_paser>>();
         auto found = std::make_shared<bool>(false);
-        co_await G::Net().ProcessCall([keys](MSG_Event* sender) { Net_ST::I().Call_PayLog_Find(sender, keys); },
+        engine::Task nested10 = G::Net().ProcessCall([keys](MSG_Event* sender) { Net_ST::I().Call_PayLog_Find(sender, keys); },
                                       [parser, found](const Net_ST::QueueObj& r) {
                                           *found = r.m_netType == MSG_TYPE::PAY_LOG_FIND;
                                           *parser = r.m_msg_receive;
                                       });
+        co_await nested10;
         if (*found && *parser) {
-            co_await ReadLookup(*parser, restoreAction);
+            engine::Task nested11 = ReadLookup(*parser, restoreAction);
+            co_await nested11;
             ok = true;
         }
     } catch (const std::exception& e) {
@@ -390,7 +402,8 @@ engine::Task MolPayStoreManager::ProcessPinPay(float currencyRate, std::string c
         pay.VirtualCurrencyRate = currencyRate;
         pay.Description = currencyName + " (" + reference + ")";
         auto answer = std::make_shared<MolPay::PayResultData>();
-        co_await MolPayAndroid::Instance().PayWithOutAmount(pay, [answer](const MolPay::PayResultData& d) { *answer = d; });
+        engine::Task nested12 = MolPayAndroid::Instance().PayWithOutAmount(pay, [answer](const MolPay::PayResultData& d) { *answer = d; });
+        co_await nested12;
         if (answer->IsSuccess) {
             const float amount = (1000.f / currencyRate) * float(answer->VirtualCurrencyAmount);
             const double whole = std::isfinite(amount) ? std::trunc(double(amount)) : 0.0;
@@ -398,7 +411,8 @@ engine::Task MolPayStoreManager::ProcessPinPay(float currencyRate, std::string c
                               : whole < double(std::numeric_limits<int>::min()) ? std::numeric_limits<int>::min()
                                                                                  : int(whole);
             auto accepted = std::make_shared<bool>(false);
-            co_await Record(RecordOf("MolPinPayItem", money, *answer, reference), accepted);
+            engine::Task nested13 = Record(RecordOf("MolPinPayItem", money, *answer, reference), accepted);
+            co_await nested13;
             if (!*accepted) {
                 result = {false, 0, "Server Failed"};
             } else {

@@ -255,7 +255,8 @@ engine::Task OneStoreIapManager::ProcessRecord(onestore::Payment payment, std::s
         if (!shop::CanSend(record)) throw std::runtime_error("a payment answer that cannot be sent");
         Net_ST::I().SAVETEXT(Key_prefs + payment.productId, text);
         auto accepted = std::make_shared<bool>(false);
-        co_await shop::RecordPayment(record, accepted);
+        engine::Task nested1 = shop::RecordPayment(record, accepted);
+        co_await nested1;
         ok = *accepted;
         if (ok) shop::DeleteStoredText(Key_prefs + payment.productId);
     } catch (const std::exception& e) {

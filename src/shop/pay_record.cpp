@@ -35,7 +35,8 @@ engine::Task RecordPayment(PayRecord record, std::shared_ptr<bool> accepted) {
     auto sender = std::make_shared<ScriptNet>();
     auto result = std::make_shared<Net_ST::QueueObj>();
     SendPayRecord(sender.get(), record);
-    co_await Net_ST::I().Receive_Coroutine(EventRef(sender), result);
+    engine::Task nested1 = Net_ST::I().Receive_Coroutine(EventRef(sender), result);
+    co_await nested1;
     *accepted = result->IsError == Net_ST::QueueObj::ERR_TYPE::NONE;
     if (!*accepted)
         engine::Log::Warning("네트워크 에러 RecordPayment: " + ToString(result->m_netType) + "[pay " + record.name + "]");

@@ -14,6 +14,8 @@
 struct InAppProductTemplate;
 class MSG_Event;
 
+// The tasks here await nested tasks through a named Task ("engine::Task nestedN = ...; co_await
+// nestedN;"): g++ 12 destroys some temporaries of a co_await expression twice.
 namespace shop {
 
 // One "pay||" record. Every text field goes through Net_ST.CPC: most come from the store, and
