@@ -53,7 +53,7 @@ public:
     static std::string GetCustomerId();
 
     // The handler's answer "name::f0||...||f9": the name before the first "::", the fields up
-    // to the next "::". Missing fields read as empty (so a short answer is a failure); fields
+    // to the next "::". Missing fields read as empty and a short answer is a failure; fields
     // after the tenth are ignored.
     struct Answer {
         std::string name;
