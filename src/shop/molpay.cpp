@@ -41,11 +41,11 @@ MolPay::Answer MolPay::ReadAnswer(const std::string& message) {
         if (bar == std::string::npos) break;
         at = bar + 2;
     }
-    const bool whole = f.size() == 10;
+    const bool complete = f.size() == 10;
     f.resize(10);
     PayResultData& d = a.data;
     // An answer short of fields is no success, whatever its first field says.
-    d.IsSuccess = whole && f[0] == "1";
+    d.IsSuccess = complete && f[0] == "1";
     d.Result = f[1];
     d.ResultInfo = f[2];
     d.ReferenceId = f[3];
