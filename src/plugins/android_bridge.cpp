@@ -4,6 +4,7 @@
 
 #include "engine/device.hpp"
 #include "engine/object.hpp"
+#include "plugins/molpay_handler.hpp"
 #include "plugins/native_services.hpp"
 
 namespace plugins {
@@ -16,6 +17,7 @@ struct State {
     std::set<std::string> installed;
     bool packageManagerFailing = false;
     std::vector<std::string> started;
+    bool noActivity = false;
     CallLog log;
 };
 
@@ -32,7 +34,12 @@ std::string Join(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string AndroidBridge::currentActivity() { return "UnityPlayerActivity"; }
+std::string AndroidBridge::currentActivity() {
+    if (S().noActivity || engine::Device::platform() != engine::RuntimePlatform::Android) return "";
+    return "UnityPlayerActivity";
+}
+
+void AndroidBridge::SetNoActivity(bool none) { S().noActivity = none; }
 
 std::string AndroidBridge::androidId() { return engine::Device::deviceUniqueIdentifier().substr(0, 16); }
 
@@ -58,7 +65,8 @@ void AndroidBridge::CallStatic(const std::string& className, const std::string& 
             return;
         }
     } else if (className == kMolPayHandler) {
-        if (isMolPayStart && args.size() == 2) return;
+        MolPayHandler::Call(method, args);
+        return;
     }
     throw AndroidException("NoSuchMethodError: " + className + "." + method);
 }

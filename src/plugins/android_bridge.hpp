@@ -25,8 +25,9 @@ public:
         "com.morvane.tarkel.androidnativelibrary.InstallReferrerReceiver";
     static constexpr const char* kMolPayHandler = "com.morvane.tarkel.mol.points.MolPayHandler";
 
-    // An opaque handle of the running activity.
+    // An opaque handle of the running activity; empty off Android or after SetNoActivity(true).
     static std::string currentActivity();
+    static void SetNoActivity(bool none);
     // The secure setting "android_id": 16 hex digits bound to this machine's device id.
     static std::string androidId();
 

@@ -106,6 +106,16 @@ public:
     // The key of a connection (0 when its handshake had none).
     uint16_t keyOf(int connection) const;
 
+    // Purchase records ("pay", "pay_find"), kept per account (the empty id: not logged in).
+    struct Payment {
+        std::string name, money, signature, data, orderId, payType;
+    };
+    // The next "pay" lines are answered with these, in order: a Reply keeps the record as the
+    // default does (its delay kept), any other kind is sent as it is and keeps nothing.
+    void QueuePayAnswers(std::vector<Response> answers);
+    std::vector<Payment> payments(const std::string& accountId = "") const;
+    void AddPayment(const std::string& accountId, Payment payment);
+
     // Default state.
     void SetPublicValue(const std::string& name, const std::string& value);
     void SetNotice(int number, const std::string& text, const std::string& version);
