@@ -17,7 +17,8 @@ void Check(bool ok) {
 
 // Every field of the line, with the cursor's indices kept inside the text.
 void Walk(MSG_paser& cursor) {
-    for (int i = 0; i < 10000 && cursor.seek_old != -1; ++i) {
+    // Past the end (after a quoted last field) every further read is empty: stop there.
+    for (int i = 0; i < 10000 && cursor.seek_old != -1 && cursor.seek_old <= int(cursor.Text.size()); ++i) {
         cursor.NextToken();
         cursor.GetText();
         Check(cursor.seek_old == -1 || cursor.seek_old >= 0);
