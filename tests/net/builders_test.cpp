@@ -233,5 +233,27 @@ TEST_F(NetStTest, TheRunnerMakesOneCallAtATimeInOrderAndALateReplyStaysWithItsCa
     EXPECT_EQ(runner.callCount(), 0);
 }
 
+TEST_F(NetStTest, ACallStoppedInLineOrMidCallNeverBlocksTheNext) {
+    Ready();
+    server->On("rank_msg", [&](const auto& r) { return r.rest == "a" ? Response::Reply("a").After(500) : Response::Reply(r.rest); });
+    NetworkObject& runner = G::Net();
+    std::vector<std::string> got;
+    auto call = [&](const std::string& arg) {
+        return runner.StartTask(runner.ProcessCall([arg](MSG_Event* s) { Net_ST::I().Call_RankInfo(s, arg); },
+                                                   [&](const Net_ST::QueueObj& q) {
+                                                       got.push_back(q.m_msg_receive ? q.m_msg_receive->NextToken() : "");
+                                                   }));
+    };
+    const engine::TaskId running = call("a");  // waits for a slow reply
+    const engine::TaskId waiting = call("b");  // waits in line behind it
+    call("c");
+    driver->Frame();
+    runner.StopTask(waiting);
+    runner.StopTask(running);
+    ASSERT_TRUE(Pump([&] { return !got.empty(); }, 60 * 4));
+    EXPECT_EQ(got, std::vector<std::string>{"c"});
+    EXPECT_EQ(runner.callCount(), 0);
+}
+
 }  // namespace
 }  // namespace net_test
