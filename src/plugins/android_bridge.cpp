@@ -2,14 +2,18 @@
 
 #include <set>
 
-#include "engine/device.hpp"
 #include "engine/object.hpp"
 #include "plugins/native_services.hpp"
 
 namespace plugins {
 namespace {
 
+// A fixed id, as one phone keeps its own: its AdMob id is on the shipped test-device list, so
+// Test builds load ads.
+constexpr const char* kStandInAndroidId = "5d1f8a3c02b7e94a";
+
 struct State {
+    std::string androidId = kStandInAndroidId;
     AndroidBridge::ReferrerScript referrer;
     std::set<std::string> missing;
     bool contextSet = false;
@@ -34,7 +38,8 @@ std::string Join(const std::vector<std::string>& args) {
 
 std::string AndroidBridge::currentActivity() { return "UnityPlayerActivity"; }
 
-std::string AndroidBridge::androidId() { return engine::Device::deviceUniqueIdentifier().substr(0, 16); }
+std::string AndroidBridge::androidId() { return S().androidId; }
+void AndroidBridge::SetAndroidId(std::string id) { S().androidId = std::move(id); }
 
 void AndroidBridge::CallStatic(const std::string& className, const std::string& method,
                                const std::vector<std::string>& args) {

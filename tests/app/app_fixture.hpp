@@ -25,6 +25,7 @@
 #include "engine/resources.hpp"
 #include "engine/time.hpp"
 #include "net/net_st.hpp"
+#include "plugins/adcolony.hpp"
 #include "plugins/admob.hpp"
 #include "plugins/android_bridge.hpp"
 #include "plugins/facebook_sdk.hpp"
@@ -43,6 +44,7 @@ inline void ResetStandIns() {
     plugins::FacebookSdk::Reset();
     plugins::GameServices::Reset();
     plugins::Admob::Reset();
+    plugins::AdColony::Reset();
     plugins::StoreBilling::Reset();
 }
 
