@@ -6,6 +6,7 @@
 // continue screen gone before the result is never called. Main thread only.
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "app/singleton.hpp"
 #include "engine/object.hpp"
@@ -16,7 +17,8 @@
 class VideoCallback {
 public:
     VideoCallback() = default;
-    VideoCallback(std::function<void()> fn) : fn_(std::move(fn)) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
+    VideoCallback(F fn) : fn_(std::move(fn)) {}
     VideoCallback(engine::Component* owner, std::function<void()> fn) : fn_(std::move(fn)), owner_(owner), bound_(true) {}
 
     explicit operator bool() const { return bool(fn_); }

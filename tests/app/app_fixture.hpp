@@ -99,6 +99,7 @@ protected:
         ResetStandIns();
         ResetLocalServices();
         if (!settingsDir.empty()) testing_support::RemoveTree(settingsDir);
+        settingsDir.clear();
     }
 
     // Writes record.txtpb into this test's own settings folder and points G at it.
