@@ -78,7 +78,7 @@ SceneObject* AdCard::Open(Options options) {
     card->AddComponent<UIPanel>()->SetDepth(kCardDepth);
 
     SceneObject* shade = Child(card, "Shade", {});
-    Box(shade, "white", 1440, 2560, 0, Color(0.05f, 0.06f, 0.09f, 1));
+    Box(shade, "white", engine::Screen::kDesignWidth, engine::Screen::kDesignHeight, 0, Color(0.05f, 0.06f, 0.09f, 1));
     shade->AddComponent<UIBoxCollider>();  // the game below takes no touches
 
     SceneObject* face = Child(card, "Face", {0, 40});
