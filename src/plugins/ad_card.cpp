@@ -69,10 +69,17 @@ public:
     }
 };
 
+// The screen's UI root, unless it is on its way out (a scene change).
+UIRoot* LiveRoot() {
+    UIRoot* root = UIRoot::Find();
+    if (!root || root->isDestroying() || root->object().isDestroying()) return nullptr;
+    return root;
+}
+
 }  // namespace
 
 SceneObject* AdCard::Open(Options options) {
-    UIRoot* root = UIRoot::Find();
+    UIRoot* root = LiveRoot();
     if (!root) return nullptr;
     SceneObject* card = Child(&root->object(), "AdCard " + options.network + " " + options.kind, {});
     card->AddComponent<UIPanel>()->SetDepth(kCardDepth);
@@ -111,11 +118,11 @@ SceneObject* AdCard::Open(Options options) {
 }
 
 void AdCard::Close(SceneObject* card) {
-    if (card) SceneObject::Destroy(card);
+    if (card && !card->isDestroying()) SceneObject::Destroy(card);
 }
 
 SceneObject* AdCard::OpenStrip(const std::string& unit, int widthDp, int heightDp, bool bottom) {
-    UIRoot* root = UIRoot::Find();
+    UIRoot* root = LiveRoot();
     if (!root) return nullptr;
     // Density-independent pixels to the UI root's design pixels.
     const int density = std::max(1, int(std::nearbyint(engine::Device::screenDpi() / 160.0)));

@@ -10,21 +10,18 @@
 namespace plugins {
 namespace {
 
-// The SDK's own callback thread: callbacks run one after another in the order handed over.
+// The SDK's own callback thread: callbacks run one after another in the order handed over. It
+// lives as long as the process and is never joined: at exit it sleeps on its queue, while the
+// statics its callbacks reach (the main-thread queue) may already be gone.
 class SdkThread {
 public:
-    ~SdkThread() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
     void Post(std::function<void()> fn) {
         {
             std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+            if (!started_) {
+                started_ = true;
+                std::thread([this] { Loop(); }).detach();
+            }
             queue_.push_back(std::move(fn));
         }
         wake_.notify_all();
@@ -38,8 +35,7 @@ private:
     void Loop() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;
+            wake_.wait(lock, [this] { return !queue_.empty(); });
             std::function<void()> fn = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
@@ -55,8 +51,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<std::function<void()>> queue_;
     bool busy_ = false;
-    bool stop_ = false;
-    std::thread thread_;
+    bool started_ = false;
 };
 
 struct State {
@@ -66,12 +61,13 @@ struct State {
     AdScriptQueue rewardScripts;
     std::vector<Admob::BannerView*> banners;
     CallLog log;
-    SdkThread sdk;  // last: joined first, while the rest still exists
+    SdkThread sdk;
 };
 
+// Never destroyed: the SDK's thread may still hold it when the process ends.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 void Record(std::string call) {
@@ -112,8 +108,9 @@ Admob::BannerView::BannerView(std::string adUnitId, AdSize size, Position positi
     S().banners.push_back(this);
 }
 
+// The strip and the card are the engine's objects: they go with it, never from a destructor that
+// may run while the engine itself is being torn down.
 Admob::BannerView::~BannerView() {
-    AdCard::Close(strip_.get());
     std::lock_guard lock(S().mutex);
     std::erase(S().banners, this);
 }
@@ -142,6 +139,7 @@ void Admob::BannerView::Hide() {
     Record("Hide " + unit_);
     visible_ = false;
     AdCard::Close(strip_.get());
+    strip_ = nullptr;
 }
 
 void Admob::BannerView::Destroy() {
@@ -149,6 +147,7 @@ void Admob::BannerView::Destroy() {
     visible_ = false;
     destroyed_ = true;
     AdCard::Close(strip_.get());
+    strip_ = nullptr;
 }
 
 // ---------------------------------------------------------------- interstitial
@@ -157,7 +156,7 @@ Admob::InterstitialAd::InterstitialAd(std::string adUnitId) : unit_(std::move(ad
     Record("InterstitialAd " + unit_);
 }
 
-Admob::InterstitialAd::~InterstitialAd() { AdCard::Close(card_.get()); }
+Admob::InterstitialAd::~InterstitialAd() = default;
 
 void Admob::InterstitialAd::LoadAd(const AdRequest&) {
     Record("InterstitialAd.LoadAd " + unit_);

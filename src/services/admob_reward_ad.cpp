@@ -41,8 +41,9 @@ void AdmobRewardAd::Subscribe() {
     sdk.OnAdRewarded = [post = Posted(self, [](AdmobRewardAd& a) { a.OnAdRewarded(); })](const std::string&, double) {
         post();
     };
-    // Only a log line, on the SDK's thread: it touches nothing.
-    sdk.OnAdStarted = [] { engine::Log::Info("RewardVideoAd OnAdStarted"); };
+    // Only a log line; written on the main thread too, as the log's sinks (the console of Test
+    // builds) are the main thread's.
+    sdk.OnAdStarted = [] { ApplicationObject::ExecuteOnMainThread([] { engine::Log::Info("RewardVideoAd OnAdStarted"); }); };
 }
 
 void AdmobRewardAd::Load() {
