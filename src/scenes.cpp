@@ -1,6 +1,7 @@
 #include "scenes.hpp"
 
 #include "ci_scene.hpp"
+#include "gallery/ads_demo.hpp"
 #include "gallery/purchase_sample.hpp"
 #include "gallery/server_value_sample.hpp"
 #include "gallery/sprite_gallery.hpp"
@@ -13,5 +14,6 @@ void RegisterScenes() {
     RegisterSpriteGallery();
     RegisterServerValueSample();
     RegisterPurchaseSample();
+    RegisterAdsDemo();
     RegisterGameScene();
 }

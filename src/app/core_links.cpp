@@ -40,7 +40,6 @@ CoreLinks Defaults() {
         }
         host->StartTask(UploadAndWait(token, std::move(done)));
     };
-    l.recordAd = [](AD_TYPE type, const std::string& place) { Net_ST::I().Call_PayAdLog(nullptr, type, place, 1); };
     l.loadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
     l.saveText = [](const std::string& key, const std::string& value) { Net_ST::I().SAVETEXT(key, value); };
     l.translate = [](const std::string& text) { return text; };

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-enum class AD_TYPE;
-
 struct CoreLinks {
     std::function<bool()> pushOptionOn;                         // STD.OPTION_NOTI
     std::function<std::vector<std::string>()> languageCodes;    // the codes of Net_ST.LANG_TABLE
@@ -21,8 +19,6 @@ struct CoreLinks {
     // Uploads the push registration token as the private value "push_id"; done gets whether
     // its result was an error, the time-out included.
     std::function<void(const std::string& token, std::function<void(bool isError)> done)> uploadPushToken;
-    // Records a shown, rewarded or clicked ad on the server (Net_ST.Call_PayAdLog).
-    std::function<void(AD_TYPE type, const std::string& place)> recordAd;
     std::function<std::string(const std::string& key, const std::string& defaultValue)> loadText;
     std::function<void(const std::string& key, const std::string& value)> saveText;
     // STM.Trans.

@@ -10,7 +10,12 @@
 namespace plugins {
 namespace {
 
+// A fixed id, as one phone keeps its own: its AdMob id is on the shipped test-device list, so
+// Test builds load ads.
+constexpr const char* kStandInAndroidId = "5d1f8a3c02b7e94a";
+
 struct State {
+    std::string androidId = kStandInAndroidId;
     AndroidBridge::ReferrerScript referrer;
     std::set<std::string> missing;
     bool contextSet = false;
@@ -41,7 +46,8 @@ std::string AndroidBridge::currentActivity() {
 
 void AndroidBridge::SetNoActivity(bool none) { S().noActivity = none; }
 
-std::string AndroidBridge::androidId() { return engine::Device::deviceUniqueIdentifier().substr(0, 16); }
+std::string AndroidBridge::androidId() { return S().androidId; }
+void AndroidBridge::SetAndroidId(std::string id) { S().androidId = std::move(id); }
 
 void AndroidBridge::CallStatic(const std::string& className, const std::string& method,
                                const std::vector<std::string>& args) {

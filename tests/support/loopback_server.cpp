@@ -397,6 +397,7 @@ struct LoopbackServer::Impl {
                                          value("flag", "none"), value("gem", "0"), value("gold", "0"), "5:0:5:5:0:5",
                                          "0", std::to_string(logins), "0"}));
         }
+        if (c == "pay_ad") return Response::Reply("ok");
         if (c == "logout") {
             s.account.clear();
             return Response::Reply("ok");

@@ -7,7 +7,7 @@
 // Tests script answers per command word; commands they do not script get the default handlers,
 // which keep simple state in memory: accounts made by "jo", "login" / "logout" / "KILL_ME",
 // private values ("se", "se_hush", "ge", "ge_n", "ad", "ap"), public values ("ge_pu", where
-// "my_name" hands out a fresh account id) and notices ("pv").
+// "my_name" hands out a fresh account id), notices ("pv") and ad records ("pay_ad", "ok").
 //
 // Handlers run on the server's own thread. Every member is thread-safe; the destructor stops
 // the thread and closes every connection.
