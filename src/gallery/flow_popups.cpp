@@ -164,7 +164,7 @@ void BuildFlowPopups() {
     // The drag area: its frame shows where the soft edge pulls the picture back to.
     SceneObject* area = Child(root, "Drag Area", {0, -200});
     area->AddComponent<UIPanel>()->SetDepth(1);
-    Label(Child(area, "Hint", {0, 300}), "빈 곳을 끌어 보세요", 26, kLightText, 2);
+    Label(Child(area, "Hint", {0, 110}), "빈 곳을 끌어 보세요", 26, kLightText, 2);
     SceneObject* bounds = Child(area, "Bounds", {0, -0.3f * kDragUnit});
     Sprite(bounds, "panel_white", int(kDragUnit + 120), int(0.6f * kDragUnit + 120), 0)
         ->SetColor(Color::FromHex(0x37474FFF));
