@@ -20,6 +20,7 @@
 #include "engine/parse.hpp"
 #include "engine/input_script.hpp"
 #include "engine/log.hpp"
+#include "plugins/admob.hpp"
 #include "scenes.hpp"
 
 namespace {
@@ -235,6 +236,11 @@ int main(int argc, char** argv) {
     options.seed = o.seed;
     options.dataDir = o.dataDir;
 
+    // Declared before the engine, so it runs after the engine is gone and before the process's
+    // statics go: the ad SDK's thread must call nothing then.
+    struct StopSdkThreads {
+        ~StopSdkThreads() { plugins::Admob::Shutdown(); }
+    } stopSdkThreads;
     engine::Engine e(options);
     if (o.headless) {
         if (frames < 0) engine::Log::Info("Headless run without --frames: stop with Ctrl+C");

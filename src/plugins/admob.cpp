@@ -11,13 +11,14 @@ namespace plugins {
 namespace {
 
 // The SDK's own callback thread: callbacks run one after another in the order handed over. It
-// lives as long as the process and is never joined: at exit it sleeps on its queue, while the
-// statics its callbacks reach (the main-thread queue) may already be gone.
+// lives as long as the process and is never joined; the program stops it before it ends (Stop),
+// since the statics its callbacks reach (the main-thread queue) go when the process exits.
 class SdkThread {
 public:
     void Post(std::function<void()> fn) {
         {
             std::lock_guard lock(mutex_);
+            if (stopped_) return;
             if (!started_) {
                 started_ = true;
                 std::thread([this] { Loop(); }).detach();
@@ -25,6 +26,13 @@ public:
             queue_.push_back(std::move(fn));
         }
         wake_.notify_all();
+    }
+    // Drops what is queued, waits for the callback running now, and takes no more.
+    void Stop() {
+        std::unique_lock lock(mutex_);
+        stopped_ = true;
+        queue_.clear();
+        idle_.wait(lock, [this] { return !busy_; });
     }
     bool WaitIdle(std::chrono::milliseconds limit) {
         std::unique_lock lock(mutex_);
@@ -52,6 +60,7 @@ private:
     std::deque<std::function<void()>> queue_;
     bool busy_ = false;
     bool started_ = false;
+    bool stopped_ = false;
 };
 
 struct State {
@@ -299,6 +308,8 @@ bool Admob::bannerVisible() {
 }
 
 bool Admob::JoinCallbacks() { return S().sdk.WaitIdle(std::chrono::seconds(5)); }
+
+void Admob::Shutdown() { S().sdk.Stop(); }
 
 CallLog& Admob::log() { return S().log; }
 

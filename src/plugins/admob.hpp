@@ -138,6 +138,8 @@ public:
     // Waits (at most 5 s of real time) until the SDK's thread has made every callback handed to
     // it so far; false when it did not finish in time.
     static bool JoinCallbacks();
+    // At the program's end: no callback runs after this returns.
+    static void Shutdown();
     static CallLog& log();
     static void Reset();
 

@@ -10,7 +10,12 @@ namespace {
 
 CustomBannerAd* Banner() {
     if (!G::IsInitialized()) return nullptr;
-    return G::Ads().BannerAd();
+    try {
+        return G::Ads().BannerAd();
+    } catch (const GInitError&) {
+        // The ad manager has gone before the popup (the program is ending): nothing to show.
+        return nullptr;
+    }
 }
 
 }  // namespace

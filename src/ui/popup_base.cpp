@@ -40,13 +40,27 @@ void FourStatePopup::Update() {
     if (m_UI_SATATE == UI_STATE::READY_TOUCH && STM::I().Is_PRESS_BACK(this)) BackAction();
 }
 
+void FourStatePopup::InitAfterCloseResult(engine::Component* opener, const std::string& method) {
+    m_Callback_Btn = {};
+    if (!opener || method.empty()) return;
+    engine::Ref<FourStatePopup> self(this);
+    m_Callback_Btn = ResultDelegate(opener, method, [self] { return self ? self->m_Callback_return : std::string(); });
+    m_Callback_Btn.oneShot = true;
+}
+
 void FourStatePopup::Close() {
     if (m_UI_SATATE != UI_STATE::READY_TOUCH) return;
     m_UI_SATATE = UI_STATE::CLOSE_ANI;
+    auto* fade = m_sprite_shadow ? m_sprite_shadow->GetComponent<widgets::TweenAlpha>() : nullptr;
+    const bool waits = m_playTween && fade;
+    // The backdrop's fade-out is the closing tween: its end calls Closed, then reports.
+    if (waits && m_Callback_Btn.isValid()) fade->onFinished.push_back(m_Callback_Btn);
     if (m_playTween) m_playTween->Play(false);
     engine::Log::Info(CloseLogLine());
-    // Without a tween there is nothing to wait for.
-    if (!m_playTween) Closed();
+    if (waits) return;
+    // Without a fade there is nothing to wait for.
+    Closed();
+    if (m_Callback_Btn.isValid()) m_Callback_Btn.Execute();
 }
 
 void FourStatePopup::Closed() {
@@ -94,6 +108,14 @@ void QuestionPopup::BindYesNo(engine::Component* opener, const std::string& yesM
     m_Cancel_return = noReturn;
     AddResult(&QuestionPopup::m_Ok_return, opener, yesMethod, {m_BtnOk.get()});
     if (!noMethod.empty()) AddResult(&QuestionPopup::m_Cancel_return, opener, noMethod, noButtons);
+}
+
+void QuestionPopup::SingleButtonLayout() {
+    auto* w = m_BtnOk ? m_BtnOk->GetComponent<widgets::UIWidget>() : nullptr;
+    if (!w) return;
+    w->leftAnchor.absolute = -kSingleButtonHalfWidth;
+    w->rightAnchor.absolute = kSingleButtonHalfWidth;
+    w->UpdateAnchors();
 }
 
 void QuestionPopup::SetTexts(const std::string& title, const std::string& text) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the popups share: the four-state life cycle (the opening fade of the shaded backdrop,
 // touches only while ready, the closing tween, self-destruction once the backdrop has faded
-// out), buttons whose clicks the popup admits, and result delegates that read the popup's
-// result field when they fire.
+// out), buttons whose clicks the popup admits, result delegates that read the popup's result
+// field when they fire, and the one result a popup may report after it has faded out.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -46,11 +46,16 @@ public:
     engine::Ref<engine::SceneObject> m_sprite_shadow;
     // Plays the popup's tweens; backwards when closing.
     engine::Ref<widgets::UIPlayTween> m_playTween;
+    // The result reported after closing: m_Callback_Btn, made by InitAfterCloseResult, reads
+    // m_Callback_return when it fires, once the closing tween has ended.
+    std::string m_Callback_return;
+    widgets::EventDelegate m_Callback_Btn;
 
     FourStatePopup();
 
     bool IsReadyTouch() const { return m_UI_SATATE == UI_STATE::READY_TOUCH; }
-    // READY_TOUCH only: CLOSE_ANI, the tweens backwards, the close line.
+    // READY_TOUCH only: CLOSE_ANI, the tweens backwards (m_Callback_Btn, when made, attached
+    // to the end of the backdrop's fade), the close line.
     void Close();
     // Called when a tween ends: destroys the popup once the backdrop is nearly transparent.
     void Closed();
@@ -61,6 +66,9 @@ public:
     void Update() override;
 
 protected:
+    // With an opener and a method: m_Callback_Btn calls opener.method with m_Callback_return
+    // after the popup has faded out. Without them the popup reports nothing.
+    void InitAfterCloseResult(engine::Component* opener, const std::string& method);
     virtual const char* CloseLogLine() const = 0;
     // The back key in READY_TOUCH.
     virtual void BackAction() = 0;
@@ -74,6 +82,8 @@ protected:
 // The dialogs that ask: a title, a text, OK with its yes code and Cancel with its no code.
 class QuestionPopup : public FourStatePopup {
 public:
+    static constexpr int kSingleButtonHalfWidth = 115;
+
     engine::Ref<engine::SceneObject> m_titleLabel;
     engine::Ref<engine::SceneObject> m_textLabel;
     engine::Ref<engine::SceneObject> m_BtnOk;
@@ -91,6 +101,8 @@ protected:
                    const std::string& noMethod, const std::string& noReturn,
                    std::initializer_list<engine::SceneObject*> noButtons);
     void SetTexts(const std::string& title, const std::string& text);
+    // OK alone in the middle of the frame's foot (anchor offsets -115 and +115).
+    void SingleButtonLayout();
 };
 
 // The quit and pause questions: a frame, a close button and the more-games list. Cancel, the

@@ -13,15 +13,6 @@ ScriptPopupOk::ScriptPopupOk() {
     RegisterMethod("Button_CANCEL", [this](const std::vector<std::string>&) { Button_CANCEL(); });
 }
 
-void ScriptPopupOk::SingleButtonLayout() {
-    if (!m_BtnOk) return;
-    if (auto* w = m_BtnOk->GetComponent<UIWidget>()) {
-        w->leftAnchor.absolute = -kSingleButtonHalfWidth;
-        w->rightAnchor.absolute = kSingleButtonHalfWidth;
-        w->UpdateAnchors();
-    }
-}
-
 void ScriptPopupOk::init_ok(engine::Component* _sender, const std::string& _Ok_method, const std::string& _Ok_return,
                             const std::string& _title, const std::string& _text) {
     twoButtons_ = false;

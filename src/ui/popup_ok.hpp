@@ -27,15 +27,12 @@ public:
     void Button_OK() {}
     void Button_CANCEL() {}
 
-    static constexpr int kSingleButtonHalfWidth = 115;
-
 protected:
     const char* CloseLogLine() const override { return "확인팝업 닫기 요청"; }
     // One button: OK. Two buttons: Cancel, so that the back key never confirms.
     void BackAction() override;
 
 private:
-    void SingleButtonLayout();
     bool twoButtons_ = false;
 };
 

@@ -7,6 +7,7 @@ void ScriptPopupYesNo::init_ok(engine::Component* _sender, const std::string& _O
         AddResult(&QuestionPopup::m_Ok_return, _sender, _Ok_method, {m_BtnOk.get(), m_sprite_shadow.get()});
     }
     if (m_BtnCancel) m_BtnCancel->SetActive(false);
+    SingleButtonLayout();
     SetTexts(_title, _text);
 }
 
@@ -16,6 +17,7 @@ void ScriptPopupYesNo::init_ok(engine::Component*, widgets::EventDelegate _ok_ED
         for (auto* o : {m_BtnOk.get(), m_sprite_shadow.get()})
             if (auto* list = ClickList(o)) list->push_back(_ok_ED);
     if (m_BtnCancel) m_BtnCancel->SetActive(false);
+    SingleButtonLayout();
     SetTexts(_title, _text);
 }
 

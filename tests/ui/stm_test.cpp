@@ -18,6 +18,7 @@
 #include "plugins/native_services.hpp"
 #include "support/http_stub.hpp"
 #include "ui/fly_item.hpp"
+#include "sprite/af_sprite_ani.hpp"
 #include "ui/popup_eye_catch.hpp"
 #include "ui/popup_ok.hpp"
 #include "ui_fixture.hpp"
@@ -289,12 +290,15 @@ TEST_F(StmTest, AParentWithoutAPanelTakesTheDepthOfThePanelAboveIt) {
 
 TEST_F(StmTest, TheCurtainCoversThenLoadsItsScene) {
     SceneObject* curtain = STM::I().PopupEyecatch(parent(), true, "CiScene");
-    auto* fade = curtain->GetComponent<widgets::UIPanel>();
-    EXPECT_FALSE(curtain->GetComponent<ScriptPopupEyeCatch>()->m_frame_back->activeSelf());
+    auto* eyeCatch = curtain->GetComponent<ScriptPopupEyeCatch>();
+    auto* animation = eyeCatch->m_sprite->GetComponent<AF_SPRITE_ANI>();
+    EXPECT_FALSE(eyeCatch->m_frame_back->activeSelf());
     driver.Frames(5);
     EXPECT_NE(engine::Scenes::ActiveScene(), "CiScene");
-    EXPECT_GT(fade->alpha(), 0);
-    EXPECT_LT(fade->alpha(), 1);
+    // Half-way through covering.
+    EXPECT_EQ(animation->GetAnimationID(), ScriptPopupEyeCatch::kOut);
+    EXPECT_GT(animation->GetTime(), 0);
+    EXPECT_FALSE(animation->m_isPause);
     EXPECT_TRUE(driver.Until([] { return engine::Scenes::ActiveScene() == "CiScene"; }, 60));
 }
 
