@@ -27,11 +27,11 @@ VerticalList List(SceneObject* parent, const std::string& name, Vec2 centre, int
     view->movement = UIScrollView::Movement::Vertical;
 
     list.table = SceneObject::Create("Table", list.panel);
-    list.table->transform().SetLocalPosition({0, float(height) / 2 - float(rowHeight) / 2, 0});
+    // The table lays cells out from their left edge.
+    list.table->transform().SetLocalPosition({-float(rowWidth) / 2, float(height) / 2 - float(rowHeight) / 2, 0});
     auto* table = list.table->AddComponent<UITable>();
     table->columns = 1;
     table->padding = {0, 3};
-    (void)rowWidth;
     return list;
 }
 
@@ -168,7 +168,7 @@ SceneObject* RankRow(SceneObject* parent, int rowWidth, int rowHeight) {
     PlainLabel(rank, 34, Color::White(), 70, rowHeight - 10, 6);
     SceneObject* bodyBox = At(row, "Sprite_본문박스", {});
     UISprite* body = CommonSprite(bodyBox, "panel_white", rowWidth - 80, rowHeight - 8, 4, true);
-    body->SetColor(Color::FromHex(0x8C6A4EFF));
+    body->SetColor(Color::FromHex(0xFFF3DCFF));
     body->leftAnchor.Set(row, 0, 80);
     body->rightAnchor.Set(row, 1, 0);
     body->bottomAnchor.Set(row, 0, 4);

@@ -33,7 +33,7 @@ using namespace widgets;
 using menu::reward_obj;
 
 namespace {
-constexpr int kMyBodyRightBase = -150;  // the own body's right edge with no reward box
+constexpr int kMyBodyRightBase = -40;  // the own body's right edge with no reward box
 constexpr int kMyBodyRewardInset = 100;
 constexpr int kRowBodyRewardInset = 91;
 constexpr const char* kLeaderboardKey = "LeaderboardId";
@@ -477,7 +477,6 @@ void ScriptPopupMultiRanking::TapAnimationStep() {
         const Color c = Blend(cFrom, cTo, t);
         if (auto* label = FirstIn<UILabel>(tab)) {
             label->SetFontSize(int(float(from) + float(to - from) * t));
-            label->SetColor(c);
             label->ProcessText();
         }
         if (auto* sprite = FirstIn<UISprite>(tab)) sprite->SetColor(c);
@@ -549,7 +548,7 @@ SceneObject* Build(SceneObject* parent) {
     SceneObject* close = ui::layout::Button(body, "BtnClose", "button_grey", "닫기", {250, 530}, 130, 70, popup);
     ui::layout::Bind(close, popup, "Close");
 
-    SceneObject* tabs = ui::layout::Child(body, "TabTable", {-148, 440});
+    SceneObject* tabs = ui::layout::Child(body, "TabTable", {-293, 440});
     auto* table = tabs->AddComponent<UITable>();
     table->columns = 0;
     table->padding = {3, 0};
@@ -568,7 +567,7 @@ SceneObject* Build(SceneObject* parent) {
     UISprite* mine = ui::layout::Sprite(myBody, "panel_white", 600, 90, 3, true);
     mine->SetColor(Color::FromHex(0x3E6FA8FF));
     mine->leftAnchor.Set(&frame->object(), 0, 40);
-    mine->rightAnchor.Set(&frame->object(), 1, -40);
+    mine->rightAnchor.Set(&frame->object(), 1, kMyBodyRightBase);
     mine->bottomAnchor.Set(&frame->object(), 1, -360);
     mine->topAnchor.Set(&frame->object(), 1, -270);
     mine->UpdateAnchors();
@@ -580,7 +579,7 @@ SceneObject* Build(SceneObject* parent) {
     layout::PlainLabel(myNick, 30, Color::White(), 220, 60, 5, UILabel::Alignment::Left);
     popup->m_my_nick = myNick;
     SceneObject* myPoint = ui::layout::Child(body, "Label_내점수", {80, 275});
-    layout::PlainLabel(myPoint, 30, Color::White(), 110, 60, 5, UILabel::Alignment::Right);
+    layout::PlainLabel(myPoint, 30, Color::White(), 110, 60, 7, UILabel::Alignment::Right);
     popup->m_my_point = myPoint;
     popup->m_my_reward = layout::RewardBox(body, {235, 275}, 6);
 

@@ -47,8 +47,8 @@ public:
     engine::Ref<engine::SceneObject> m_info_full_user, m_my_rank, m_my_nick, m_my_point, m_my_body, m_my_reward;
     engine::Ref<engine::SceneObject> m_tab_table, m_weekly_tab, m_best_tab, OnlineRoot, OfflineRoot;
     engine::Ref<engine::SceneObject> ListLine2, ListLine3, ListLine4;
-    widgets::Color m_rank_emphasis = widgets::Color(1, 0.92156863f, 0.015686275f, 1);
-    widgets::Color m_rank_base = widgets::Color::White();
+    widgets::Color m_rank_emphasis = widgets::Color(0.85f, 0.35f, 0.1f, 1);
+    widgets::Color m_rank_base = widgets::Color(0.35f, 0.24f, 0.17f, 1);
     int tapEnableFontSize = 54, tapDisableFontSize = 40;
     widgets::Color tapEnableColor = widgets::Color(1, 0.8117647f, 0.039215688f, 1);
     widgets::Color tapDisableColor = widgets::Color(0.627451f, 0.627451f, 0.627451f, 1);
