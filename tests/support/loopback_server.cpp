@@ -307,6 +307,7 @@ struct LoopbackServer::Impl {
         Request req;
         req.connection = s->id;
         req.line = line;
+        req.account = s->account;
         const size_t first = line.find('|');
         req.command = line.substr(0, first);
         const size_t second = first == std::string::npos ? first : line.find('|', first + 1);
@@ -589,6 +590,25 @@ void LoopbackServer::AddAccount(Account account) {
     std::lock_guard lock(impl_->mutex);
     if (account.uid.empty()) account.uid = std::to_string(impl_->nextUid++);
     impl_->accounts[account.id] = std::move(account);
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+std::vector<LoopbackServer::Account> LoopbackServer::Accounts() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<Account> out;
+    for (const auto& [id, a] : impl_->accounts) out.push_back(a);
+    return out;
+}
+
+bool LoopbackServer::UpdateAccount(const std::string& id, const std::function<void(Account&)>& change) {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->accounts.find(id);
+    if (it == impl_->accounts.end()) return false;
+    change(it->second);
+    return true;
 }
 
 }  // namespace testing_support

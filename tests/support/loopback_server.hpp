@@ -40,6 +40,7 @@ public:
         std::string rest;     // after the check field
         bool hasCheckField = false;
         bool checkOk = false;  // the check field matched the connection's key
+        std::string account;   // the account logged in on the connection when it came
     };
 
     // An answer to one request.
@@ -121,6 +122,9 @@ public:
     void SetNotice(int number, const std::string& text, const std::string& version);
     std::optional<Account> FindAccount(const std::string& id) const;
     void AddAccount(Account account);
+    std::vector<Account> Accounts() const;
+    // Changes one account under the server's lock; false when there is none with that id.
+    bool UpdateAccount(const std::string& id, const std::function<void(Account&)>& change);
 
 private:
     struct Impl;

@@ -1,0 +1,15 @@
+#include "menu/menu_templates.hpp"
+
+#include "menu/popup_mail.hpp"
+#include "menu/popup_mail_detail.hpp"
+#include "menu/popup_multi_ranking.hpp"
+#include "menu/popup_ranking_detail.hpp"
+
+namespace menu {
+void RegisterMenuPopupTemplates() {
+    RegisterPopupMultiRankingTemplate();
+    RegisterPopupRankingDetailTemplate();
+    RegisterPopupMailTemplate();
+    RegisterPopupMailDetailTemplate();
+}
+}  // namespace menu
