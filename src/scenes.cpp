@@ -1,6 +1,7 @@
 #include "scenes.hpp"
 
 #include "ci_scene.hpp"
+#include "gallery/pvp_sample.hpp"
 #include "gallery/server_value_sample.hpp"
 #include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
@@ -11,5 +12,6 @@ void RegisterScenes() {
     RegisterWidgetGallery();
     RegisterSpriteGallery();
     RegisterServerValueSample();
+    RegisterPvpSample();
     RegisterGameScene();
 }
