@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <vector>
@@ -71,10 +72,13 @@ void RawClient::Send(const std::string& line) {
 std::optional<std::string> RawClient::Take(Ms limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (lines_.empty()) {
-        const auto left = std::chrono::duration_cast<Ms>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) return std::nullopt;
+        // At least one look, however short the limit.
+        const auto left = std::max<long long>(0, std::chrono::ceil<Ms>(deadline - std::chrono::steady_clock::now()).count());
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, int(left)) <= 0) continue;
+        if (::poll(&p, 1, int(left)) <= 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+            continue;
+        }
         std::array<uint8_t, 4096> buf{};
         const ssize_t n = ::recv(fd_, buf.data(), buf.size(), 0);
         if (n <= 0) return std::nullopt;
