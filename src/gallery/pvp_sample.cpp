@@ -131,7 +131,7 @@ void BuildPvpSample() {
                call(ends[i].method));
 
     // The opponent's emotion, over the opponent's side of the board.
-    SceneObject* emotion = layout::Child(battle, "Emotion", {250, 590});
+    SceneObject* emotion = layout::Child(battle, "Emotion", {270, 800});
     Animation(emotion, kEmotionFile, ScriptPVPbutton::kEmotionBase, 0.8f, 5, false);
     emotion->SetActive(false);
     pvp->m_Ani_Emotion = emotion;
