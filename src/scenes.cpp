@@ -4,6 +4,7 @@
 #include "gallery/ads_demo.hpp"
 #include "gallery/flow_popups.hpp"
 #include "gallery/purchase_sample.hpp"
+#include "gallery/pvp_sample.hpp"
 #include "gallery/server_value_sample.hpp"
 #include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
@@ -17,5 +18,6 @@ void RegisterScenes() {
     RegisterPurchaseSample();
     RegisterAdsDemo();
     RegisterFlowPopups();
+    RegisterPvpSample();
     RegisterGameScene();
 }

@@ -510,23 +510,21 @@ void NetSocket::Route(const std::string& line) {
     const SOCKET_STATE state = STATE();
     Diagnostic("서버:" + FirstField(line));
 
-    if (StartsWith(line, "CHUNK|")) {
-        const auto key = line.size() > 7 ? ParseU16(std::string_view(line).substr(6)) : std::nullopt;
-        if (state != SOCKET_STATE::CONNECTING || !key) {
+    if (StartsWith(line, "CHUNK|") && line.size() > 7) {
+        const auto key = ParseU16(std::string_view(line).substr(6));
+        if (!key || state == SOCKET_STATE::DISCONNECT) {
             Diagnostic("NetSocket.Receive : handshake line refused");
             return;
         }
+        // A key on a ready connection is a re-key: later check values use it, and the dispatcher
+        // sends the re-login first again. The request in flight goes out again after it.
         chunkKey_ = *key;
+        inFlight_.reset();
         {
             std::lock_guard lock(impl_->mutex);
-            if (impl_->state == SOCKET_STATE::CONNECTING) impl_->state = SOCKET_STATE::MSGREADY;
+            if (impl_->state != SOCKET_STATE::DISCONNECT) impl_->state = SOCKET_STATE::MSGREADY;
         }
         client().SYSTEM_MESSAGE(MSG_TYPE::SERVER_CONNECT, "");
-        return;
-    }
-    // Before the handshake nothing can be a reply or a push of this connection.
-    if (state == SOCKET_STATE::CONNECTING) {
-        Diagnostic("NetSocket.Receive : a line before the handshake was dropped");
         return;
     }
 
@@ -545,8 +543,9 @@ void NetSocket::Route(const std::string& line) {
         reply = inFlight;
     }
     if (!reply) {
-        // It answers nothing: handing it over would take an unsent request off the queue.
-        engine::Log::Warning("NetSocket.Receive : a line that answers no request was dropped");
+        // It answers nothing: the dispatcher reads it without taking a request off the queue,
+        // and the state stays (a stray line before the handshake never makes the connection ready).
+        client().Receive_Unrequested(line);
         return;
     }
     inFlight_.reset();

@@ -41,6 +41,9 @@ public:
     virtual std::optional<std::string> HeadRequest() { return std::nullopt; }
     // The reply to the request in flight.
     virtual void Receive_Parse(const std::string& line) {}
+    // A line that is neither a push nor the reply to a request in flight (before the handshake,
+    // or with nothing in flight). It must never take an unsent request off the queue.
+    virtual void Receive_Unrequested(const std::string& line) {}
     // The handshake (SERVER_CONNECT, ""), pushes (SERVER_ALERT, CHAT_MSG, PVP_MSG with the text
     // after the marker) and system messages (SERVER_NOTFOUND, "").
     virtual void SYSTEM_MESSAGE(MSG_TYPE type, const std::string& text) {}

@@ -26,6 +26,7 @@
 #include "net/msg_event.hpp"
 #include "net/msg_paser.hpp"
 #include "net/msg_type.hpp"
+#include "net/net_battle.hpp"
 #include "net/net_socket.hpp"
 
 enum class AD_TYPE;
@@ -137,6 +138,9 @@ public:
     void Regist_AlertForm_PVP(EventRef _go) { m_pvp_receiver = std::move(_go); }
     void Regist_AlertForm_CHAT(EventRef _go) { m_chat_receiver = std::move(_go); }
     void Regist_AlertWidget_CHAT(EventRef _go) { m_chat_w_receiver = std::move(_go); }
+    // The PVP match record; nothing replaces it.
+    NetBattle& PVP_INFO() { return m_netBattle; }
+    void SetPVP_INFO(NetBattle value) { m_netBattle = std::move(value); }
     const std::string& m_LoginId() const { return loginId_; }
     void Setm_LoginId(std::string id) { loginId_ = std::move(id); }
     // Whether a quick re-login line is set.
@@ -147,6 +151,9 @@ public:
     void SetDisConnect(float _how_long_minute) override;
     std::optional<std::string> HeadRequest() override;
     void Receive_Parse(const std::string& _msg) override;
+    // The reply parser with an empty record: the queue stays as it is. An "ERR" or "MSG" line is
+    // delivered to the last sender.
+    void Receive_Unrequested(const std::string& _msg) override;
     void SYSTEM_MESSAGE(MSG_TYPE _type, const std::string& _msg) override;
     void SOCKET_MESSAGE(SOCKET_STATE _state) override;
     bool VIEW() override { return false; }
@@ -316,9 +323,12 @@ private:
     void Deferred(std::function<void()> then);
     void Deliver(EventRef receiver, MSG_TYPE type, const std::string& text, const char* what);
     void HandleSpecial(QueueObj& obj, MSG_paser& cursor, const std::string& line);
+    // Reads one reply line into the record and delivers it.
+    void Parse(const std::shared_ptr<QueueObj>& obj, const std::string& _msg);
     std::string RequestWord(const std::string& line) const;
 
     engine::Ref<NetSocket> m_netSocket;
+    NetBattle m_netBattle;
     EventRef m_last_sender;
     EventRef m_alert_receiver, m_pvp_receiver, m_chat_receiver, m_chat_w_receiver;
     std::string m_login_msg;

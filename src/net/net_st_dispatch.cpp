@@ -186,14 +186,22 @@ void Net_ST::Receive_Copy(MSG_TYPE _msg_type, const std::shared_ptr<QueueObj>& _
 std::string Net_ST::RequestWord(const std::string& line) const { return FirstField(line); }
 
 void Net_ST::Receive_Parse(const std::string& _msg) {
-    std::shared_ptr<QueueObj> obj;
-    if (m_msgQueue.empty()) {
-        engine::Log::Error("Net_ST.Receive_Parse : 메세지큐에 발신 Obj 가 하나도 남아있지 않습니다. 뭔가 잘못된듯함...");
-        obj = std::make_shared<QueueObj>();
-    } else {
-        obj = m_msgQueue.front();
-        m_msgQueue.pop_front();
-    }
+    if (m_msgQueue.empty()) return Receive_Unrequested(_msg);
+    std::shared_ptr<QueueObj> obj = m_msgQueue.front();
+    m_msgQueue.pop_front();
+    Parse(obj, _msg);
+}
+
+void Net_ST::Receive_Unrequested(const std::string& _msg) {
+    engine::Log::Error("Net_ST.Receive_Parse : 메세지큐에 발신 Obj 가 하나도 남아있지 않습니다. 뭔가 잘못된듯함...");
+    auto obj = std::make_shared<QueueObj>();
+    // A server that ends a session says so with an unrequested error: the last sender hears it.
+    const std::string word = FirstField(_msg);
+    if (word == "ERR" || word == "MSG") obj->m_sender = m_last_sender;
+    Parse(obj, _msg);
+}
+
+void Net_ST::Parse(const std::shared_ptr<QueueObj>& obj, const std::string& _msg) {
     try {
         auto cursor = std::make_shared<MSG_paser>(_msg, 0);
         obj->m_msg_receive = cursor;

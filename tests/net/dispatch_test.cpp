@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/wall_clock.hpp"
+#include "engine/log.hpp"
 #include "net/net_fixture.hpp"
 
 namespace net_test {
@@ -29,6 +30,44 @@ TEST_F(NetStTest, OneRequestInFlightFirstInFirstOut) {
     EXPECT_EQ(Commands(), (std::vector<std::string>{"m_l", "m_d"}));
     // The receiver's cursor stands at the first payload field.
     EXPECT_EQ(r->last().cursor->NextToken(), "b");
+}
+
+TEST_F(NetStTest, UnrequestedLinesNeverTakeAQueuedRequestAndAnErrorReachesTheLastSender) {
+    LoopbackServer::Options options;
+    options.sendHandshake = false;
+    options.key = "4711";
+    server = std::make_unique<LoopbackServer>(options);
+    Point(server->port());
+    server->On("m_l", [](const auto&) { return Response::Reply("a"); });
+    Recorder* r = NewRecorder();
+    engine::LogCapture log;
+    net().Call_MailList(r, 0, 20);  // connects; queued until the handshake
+    ASSERT_TRUE(WaitReal([&] { return server->accepted() == 1; }, 5000));
+    server->SendRaw("m_l|1|late" + kNul + "MSG|5" + kNul);
+    ASSERT_TRUE(Await([&] { return !r->results().empty(); }, std::chrono::seconds(10)));
+    driver->Frames(2);
+    // The stray reply is read against an empty record, so nobody hears of it; the error is the
+    // last sender's.
+    EXPECT_EQ(r->results(), std::vector<MSG_TYPE>{MSG_TYPE(1005)});
+    EXPECT_EQ(net().QueuedLines(), std::vector<std::string>{"m_l||0|20"});
+    EXPECT_EQ(log.Count("메세지큐에 발신 Obj 가 하나도 남아있지 않습니다"), 2);
+    // The request still goes out and gets its own reply once the connection is ready.
+    server->SendRaw("CHUNK|4711" + kNul);
+    ASSERT_TRUE(Await([&] { return r->results().size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(r->results()[1], MSG_TYPE::MAIL_LIST);
+    EXPECT_TRUE(net().QueuedLines().empty());
+}
+
+TEST_F(NetStTest, AnUnrequestedErrTellsTheLastSenderAndConnectsAgain) {
+    server->On("m_l", [](const auto&) { return Response::Reply("a"); });
+    Ready();
+    Recorder* r = NewRecorder();
+    net().Call_MailList(r, 0, 20);
+    ASSERT_TRUE(Drain());
+    server->SendRaw("ERR|10" + kNul);
+    ASSERT_TRUE(Await([&] { return r->results().size() == 3 && server->accepted() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(r->results(),
+              (std::vector<MSG_TYPE>{MSG_TYPE::MAIL_LIST, MSG_TYPE::SERVER_MSG_FAIL, MSG_TYPE::CONNECT_BREAK}));
 }
 
 TEST_F(NetStTest, ARequestInFlightWhenTheConnectionDropsIsSentAgainAfterTheReLogin) {

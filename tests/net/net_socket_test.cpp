@@ -62,6 +62,7 @@ public:
         p.NextToken();
         replies.push_back({line, socket->IsTrueChunk(p), engine::Time::frameCount()});
     }
+    void Receive_Unrequested(const std::string& line) override { unrequested.push_back(line); }
     void SYSTEM_MESSAGE(MSG_TYPE type, const std::string& text) override {
         system.push_back({type, text, engine::Time::frameCount()});
     }
@@ -82,6 +83,7 @@ public:
     bool honourWindow = true;
     std::vector<float> offlineCalls;
     std::vector<Reply> replies;
+    std::vector<std::string> unrequested;
     std::vector<System> system;
     std::vector<SOCKET_STATE> states;
     std::vector<std::string> toasts;
@@ -459,7 +461,7 @@ struct RouteCase {
     const char* name;
     bool inFlight;  // "m_l||" sent and not answered
     std::string line;
-    enum { Reply, Push, Dropped } expect;
+    enum { Reply, Push, Unrequested, ReKey } expect;
     MSG_TYPE pushType;
     std::string pushText;
 };
@@ -494,9 +496,19 @@ TEST_P(RouteTest, RepliesPushesAndStrayLines) {
             EXPECT_EQ(client.system.back().text, c.pushText);
             EXPECT_EQ(socket->STATE(), c.inFlight ? SOCKET_STATE::MSGWAITING : SOCKET_STATE::MSGREADY);
             break;
-        case RouteCase::Dropped:
+        case RouteCase::Unrequested:
+            // To the reply parser, which must not take a request off the queue; the state stays.
             EXPECT_TRUE(client.replies.empty());
+            EXPECT_EQ(client.unrequested, std::vector<std::string>{c.line});
             EXPECT_EQ(client.system.size(), before);
+            EXPECT_EQ(socket->STATE(), SOCKET_STATE::MSGREADY);
+            break;
+        case RouteCase::ReKey:
+            EXPECT_TRUE(client.replies.empty());
+            ASSERT_EQ(client.system.size(), before + 1);
+            EXPECT_EQ(client.system.back().type, MSG_TYPE::SERVER_CONNECT);
+            EXPECT_EQ(socket->ChunkKey(), 1234);
+            EXPECT_EQ(socket->STATE(), SOCKET_STATE::MSGREADY);
             break;
     }
 }
@@ -513,9 +525,42 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"AlertBeforeChat", false, "CHAT|x|ALERT|y", RouteCase::Push, MSG_TYPE::SERVER_ALERT, "y"},
         RouteCase{"MarkerInAnIdleLine", false, "m_l|1|a CHAT|b", RouteCase::Push, MSG_TYPE::CHAT_MSG, "b"},
         RouteCase{"PvpPush", false, "PVP_M|move|3", RouteCase::Push, MSG_TYPE::PVP_MSG, "move|3"},
-        RouteCase{"StrayLineWhileIdle", false, "m_l|1|late", RouteCase::Dropped, MSG_TYPE::NONE, ""},
-        RouteCase{"LateHandshake", false, "CHUNK|1234", RouteCase::Dropped, MSG_TYPE::NONE, ""}),
+        RouteCase{"StrayLineWhileIdle", false, "m_l|1|late", RouteCase::Unrequested, MSG_TYPE::NONE, ""},
+        RouteCase{"ErrorWhileIdle", false, "ERR|11", RouteCase::Unrequested, MSG_TYPE::NONE, ""},
+        RouteCase{"ShortHandshakeWhileIdle", false, "CHUNK|5", RouteCase::Unrequested, MSG_TYPE::NONE, ""},
+        RouteCase{"ShortHandshakeInFlight", true, "CHUNK|5", RouteCase::Reply, MSG_TYPE::NONE, ""},
+        RouteCase{"ReKeyWhileIdle", false, "CHUNK|1234", RouteCase::ReKey, MSG_TYPE::NONE, ""},
+        RouteCase{"ReKeyInFlight", true, "CHUNK|1234", RouteCase::ReKey, MSG_TYPE::NONE, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetSocketTest, AReKeyedConnectionSendsTheRequestInFlightAgainUnderTheNewKey) {
+    Start();
+    server->On("ask", [](const auto&) { return Response::Silence(); });
+    Ready();
+    client.queue = {"ask||1"};
+    Frame();
+    ASSERT_TRUE(WaitReal([&] { return server->received("ask").size() == 1; }));
+    server->SendRaw("CHUNK|4711" + kNul);
+    TakeLine();  // taken, and the head goes out again in the same frame
+    ASSERT_TRUE(WaitReal([&] { return server->received("ask").size() == 2; }));
+    EXPECT_EQ(server->received("ask")[1].line, "ask|" + std::to_string(net::Chunk8("1", 7919, 4711)) + "|1");
+    EXPECT_EQ(socket->STATE(), SOCKET_STATE::MSGWAITING);
+    EXPECT_EQ(client.of(MSG_TYPE::SERVER_CONNECT).size(), 2u);
+}
+
+TEST_F(NetSocketTest, LinesBeforeTheHandshakeGoToTheReplyParserAndNeverOpenTheConnection) {
+    LoopbackServer::Options options;
+    options.sendHandshake = false;
+    Start(options);
+    socket->Connect();
+    ASSERT_TRUE(WaitReal([&] { return server->accepted() == 1; }));
+    server->SendRaw("MSG|5" + kNul + "x|1|y" + kNul + "CHUNK|7" + kNul);
+    ASSERT_TRUE(WaitReal([&] { return socket->PendingLines() == 3; }));
+    Frames(3);
+    EXPECT_EQ(client.unrequested, (std::vector<std::string>{"MSG|5", "x|1|y", "CHUNK|7"}));
+    EXPECT_TRUE(client.replies.empty());
+    EXPECT_EQ(socket->STATE(), SOCKET_STATE::CONNECTING);
+}
 
 TEST_F(NetSocketTest, OneRequestInFlightAndOnlyTheEndOfFrameStateIsReported) {
     Start();

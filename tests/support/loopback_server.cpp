@@ -122,7 +122,7 @@ struct LoopbackServer::Impl {
     };
 
     explicit Impl(const Options& options) : options(options), acceptor(io), random(options.seed) {
-        const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), 0);
+        const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), options.port);
         acceptor.open(at.protocol());
         acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
         acceptor.bind(at);
@@ -225,8 +225,13 @@ struct LoopbackServer::Impl {
         s.timer.cancel();
         s.socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
         s.socket.close(ec);
-        std::lock_guard lock(mutex);
-        --openCount;
+        std::vector<std::pair<int, std::string>> pushes;
+        {
+            std::lock_guard lock(mutex);
+            --openCount;
+            PvpLeave(s.id, pushes);
+        }
+        SendPvpPushes(pushes);
     }
 
     void Send(const std::shared_ptr<Session>& s, Out out) {
@@ -337,21 +342,158 @@ struct LoopbackServer::Impl {
             return Answer(s, req, Response::Msg(4));
         }
         Response r;
+        std::vector<std::pair<int, std::string>> pushes;
         try {
-            r = handler ? handler(req) : Default(*s, req);
+            r = handler ? handler(req) : Default(*s, req, pushes);
         } catch (const std::exception&) {
             r = Response::Err(10);
         }
         Answer(s, req, r);
+        // After the reply, so that a player hears of the match after its own entry.
+        SendPvpPushes(pushes);
+    }
+
+    // --- pvp (under the mutex, but for SendPvpPushes) ---
+
+    struct PvpSeat {
+        std::string room;
+        std::string player;  // account id, or "guest" + connection number
+        std::string uid;
+        std::string nick;
+        std::string moreInfo;
+    };
+    std::map<int, PvpSeat> pvpSeats;                  // by connection
+    std::map<std::string, std::vector<int>> pvpRooms;  // the connections in each room, in order
+    std::map<std::string, int> pvpScores;             // by player
+
+    int& Score(const std::string& player) { return pvpScores.try_emplace(player, kPvpStartScore).first->second; }
+
+    std::optional<int> Opponent(int id) const {
+        auto seat = pvpSeats.find(id);
+        if (seat == pvpSeats.end()) return std::nullopt;
+        for (int other : pvpRooms.at(seat->second.room))
+            if (other != id) return other;
+        return std::nullopt;
+    }
+
+    void EmptyRoom(const std::string& room) {
+        for (int id : pvpRooms[room]) pvpSeats.erase(id);
+        pvpRooms.erase(room);
+    }
+
+    // A player who leaves a battle ends it as cancelled for the one who stays.
+    void PvpLeave(int id, std::vector<std::pair<int, std::string>>& pushes) {
+        auto seat = pvpSeats.find(id);
+        if (seat == pvpSeats.end()) return;
+        const std::string room = seat->second.room;
+        if (const auto other = Opponent(id)) {
+            const std::string& player = pvpSeats[*other].player;
+            pushes.push_back({*other, "msg|result|cancel|" + std::to_string(Score(player)) + "," +
+                                          std::to_string(Score(seat->second.player))});
+            EmptyRoom(room);
+            return;
+        }
+        pvpSeats.erase(seat);
+        pvpRooms.erase(room);
+    }
+
+    void SendPvpPushes(const std::vector<std::pair<int, std::string>>& pushes) {
+        for (const auto& [id, text] : pushes) {
+            auto it = sessions.find(id);
+            if (it != sessions.end()) Send(it->second, {0, "PVP_M|" + text + std::string(1, '\0'), false});
+        }
+    }
+
+    Response Pvp(Session& s, const Request& req, const std::vector<std::string>& f,
+                 std::vector<std::pair<int, std::string>>& pushes) {
+        auto arg = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
+        PvpSeat me;
+        me.player = s.account.empty() ? "guest" + std::to_string(s.id) : s.account;
+        me.uid = me.player;
+        me.nick = me.player;
+        if (auto a = accounts.find(s.account); !s.account.empty() && a != accounts.end()) {
+            me.uid = a->second.uid;
+            if (auto nick = a->second.values.find("nick"); nick != a->second.values.end() && !nick->second.empty())
+                me.nick = nick->second;
+        }
+        const std::string score = std::to_string(Score(me.player));
+        const std::string& sub = arg(0);
+        if (sub == "rooms") return Response::Reply(std::string("rooms|") + kPvpRooms);
+        if (sub == "in") {
+            // room[:nickname] | extra information
+            const std::string room = arg(1).substr(0, arg(1).find(':'));
+            bool known = false;
+            MSG_paser list(kPvpRooms, 0);
+            list.SetParser(',');
+            for (std::string r = list.NextToken(); !known && !r.empty(); r = list.NextToken()) known = r == room;
+            if (!known) return Response::Reply("in|none|" + score);
+            if (auto seat = pvpSeats.find(s.id); seat != pvpSeats.end()) {
+                if (seat->second.room == room) return Response::Reply("in|already|" + score);
+                PvpLeave(s.id, pushes);
+            }
+            std::vector<int>& inside = pvpRooms[room];
+            if (inside.size() >= 2) return Response::Reply("in|full|" + score);
+            me.room = room;
+            me.moreInfo = arg(2);
+            pvpSeats[s.id] = me;
+            inside.push_back(s.id);
+            if (inside.size() == 2) {
+                auto match = [this](const PvpSeat& enemy) {
+                    return "msg|match|" + net::CPC(enemy.uid) + "|" + std::to_string(Score(enemy.player)) + "|" +
+                           net::CPC(enemy.nick) + "|" + net::CPC(enemy.moreInfo);
+                };
+                pushes.push_back({inside[0], match(pvpSeats[inside[1]])});
+                pushes.push_back({inside[1], match(pvpSeats[inside[0]])});
+            }
+            return Response::Reply("in|ok|" + score);
+        }
+        if (sub == "out") {
+            PvpLeave(s.id, pushes);
+            return Response::Reply("out|ok");
+        }
+        if (sub == "msg") {
+            // Relayed as written: the opponent reads the same fields, quoted or not.
+            if (const auto other = Opponent(s.id)) pushes.push_back({*other, req.rest});
+            return Response::Reply("msg|ok");
+        }
+        if (sub == "end") {
+            const auto other = Opponent(s.id);
+            if (!other) return Response::Reply("end|none");
+            const std::string& word = arg(1);
+            std::string mirrored = word;
+            int gain = 0;
+            if (word == "win") {
+                mirrored = "lost";
+                gain = kPvpWinPoints;
+            } else if (word == "lost") {
+                mirrored = "win";
+                gain = -kPvpWinPoints;
+            } else if (word != "draw" && word != "cancel") {
+                return Response::Msg(12);
+            }
+            const std::string enemy = pvpSeats[*other].player;
+            int& mine = Score(me.player);
+            mine += gain;
+            int& theirs = Score(enemy);
+            theirs -= gain;
+            const std::string a = std::to_string(mine), b = std::to_string(theirs);
+            pushes.push_back({s.id, "msg|result|" + word + "|" + a + "," + b});
+            pushes.push_back({*other, "msg|result|" + mirrored + "|" + b + "," + a});
+            EmptyRoom(pvpSeats[s.id].room);
+            return Response::Reply("end|ok");
+        }
+        return Response::Msg(12);
     }
 
     // --- default handlers ---
 
-    Response Default(Session& s, const Request& req) {
+    Response Default(Session& s, const Request& req, std::vector<std::pair<int, std::string>>& pushes) {
         std::lock_guard lock(mutex);
         const std::vector<std::string> f = Fields(req.rest);
         auto arg = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
         const std::string& c = req.command;
+
+        if (c == "pvp") return Pvp(s, req, f, pushes);
 
         if (c == "ge_pu") {
             if (arg(0) == "my_name") return Response::Reply("my_name|" + std::to_string(nextAccount++));
@@ -584,6 +726,12 @@ std::optional<LoopbackServer::Account> LoopbackServer::FindAccount(const std::st
     auto it = impl_->accounts.find(id);
     if (it == impl_->accounts.end()) return std::nullopt;
     return it->second;
+}
+
+int LoopbackServer::PvpScore(const std::string& player) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->pvpScores.find(player);
+    return it == impl_->pvpScores.end() ? kPvpStartScore : it->second;
 }
 
 void LoopbackServer::AddAccount(Account account) {

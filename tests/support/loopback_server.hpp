@@ -7,7 +7,10 @@
 // Tests script answers per command word; commands they do not script get the default handlers,
 // which keep simple state in memory: accounts made by "jo", "login" / "logout" / "KILL_ME",
 // private values ("se", "se_hush", "ge", "ge_n", "ad", "ap"), public values ("ge_pu", where
-// "my_name" hands out a fresh account id), notices ("pv") and ad records ("pay_ad", "ok").
+// "my_name" hands out a fresh account id), notices ("pv"), ad records ("pay_ad", "ok") and PVP rooms ("pvp": a fixed room
+// list, two players a room, the "match" push once the second enters, messages relayed to the
+// opponent, results with scores kept per account; a connection that is not logged in plays as
+// a guest of its own).
 //
 // Handlers run on the server's own thread. Every member is thread-safe; the destructor stops
 // the thread and closes every connection.
@@ -30,6 +33,8 @@ public:
         // False: no handshake line at all (tests send their own with SendRaw).
         bool sendHandshake = true;
         uint32_t seed = 1;
+        // 0: a free port.
+        uint16_t port = 0;
     };
 
     // One line as the server received it.
@@ -121,6 +126,12 @@ public:
     void SetPublicValue(const std::string& name, const std::string& value);
     void SetNotice(int number, const std::string& text, const std::string& version);
     std::optional<Account> FindAccount(const std::string& id) const;
+    // The PVP rooms of the default handler and the score a player starts with.
+    static constexpr const char* kPvpRooms = "room_1,room_2,room_3";
+    static constexpr int kPvpStartScore = 1000;
+    static constexpr int kPvpWinPoints = 20;
+    // The PVP score of an account id (a guest: "guest" + its connection number).
+    int PvpScore(const std::string& player) const;
     void AddAccount(Account account);
     std::vector<Account> Accounts() const;
     // Changes one account under the server's lock; false when there is none with that id.
