@@ -4,7 +4,15 @@
 #include "app/resource_manager.hpp"
 #include "app/std.hpp"
 #include "engine/log.hpp"
+#include "engine/engine.hpp"
+#include "engine/world.hpp"
+#include "game/play_fx.hpp"
 #include "net/net_st.hpp"
+#include "services/ads_manager.hpp"
+#include "services/custom_banner_ad.hpp"
+#include "services/game_service.hpp"
+#include "app/platform_manager.hpp"
+#include "ui/stm.hpp"
 
 GameServices GameServices::Defaults() {
     GameServices s;
@@ -31,11 +39,50 @@ GameServices GameServices::Defaults() {
     s.MyNick = [] { return STD::I().m_myNick; };
     s.SetPlayingStage = [](const std::string& stage) { STD::I().SetPLAYING_STAGE(stage); };
     s.SoundEffectsOn = [] { return STD::I().OPTION_FX(); };
-    s.SetAchievementComplete = [](const std::string&) {};
+    s.MusicOn = [] { return STD::I().OPTION_BGM(); };
+    s.SetAchievementComplete = [](const std::string& key) {
+        if (G::IsInitialized() && G::Platform().Game()) G::Platform().Game()->SetAchievementComplete(key);
+    };
+    s.ReportLeaderboardScore = [](const std::string& key, int64_t value) {
+        if (G::IsInitialized() && G::Platform().Game()) G::Platform().Game()->ReportLeaderboardScore(key, value);
+    };
     s.InGame = [] { return true; };
-    s.SceneInit = [](engine::SceneObject*) {};
-    s.BackgroundScale = [] { return 1.f; };
-    s.BGLotto = [] {};
+    s.SceneInit = [](engine::SceneObject* popupParent) {
+        if (popupParent) {
+            if (engine::SceneObject* curtain = STM::I().PopupEyecatch(&popupParent->transform(), false, nullptr)) {
+                curtain->transform().SetLocalPosition({});
+                curtain->SetLayer(engine::Layers::NameToLayer("UI"));
+            }
+        }
+        if (G::IsInitialized())
+            if (CustomBannerAd* banner = G::Ads().BannerAd()) banner->Start();
+    };
+    s.BackgroundScale = [] {
+        BGCollecter* bg = BGCollecter::Instance();
+        return bg ? bg->bgscale : 1.f;
+    };
+    s.BGLotto = [] {
+        if (BGCollecter* bg = BGCollecter::Instance()) bg->BGLotto();
+    };
+    s.IsConnect = [] { return Net_ST::I().IsConnect(); };
+    s.IntersitialAd = [](const std::string& place) {
+        GameServices::I().AdShow = true;
+        engine::Log::Info("IntersitialAd : " + place);
+    };
+    s.RewardVideoAd = [](engine::Transform*, std::function<void()>, std::function<void()> fail, const std::string& place) {
+        GameServices::I().AdShow = true;
+        engine::Log::Info("RewardVideoAd unavailable : " + place);
+        if (fail) fail();
+    };
+    s.ShopAvailable = [] { return false; };
+    s.OpenShopLite = [](engine::Transform*, engine::SceneObject*) -> engine::SceneObject* { return nullptr; };
+    s.RankingAvailable = [] { return false; };
+    s.OpenRanking = [](engine::Transform*) {};
+    s.MainSceneName = [] { return std::string(engine::Scenes::Exists("MainScene") ? "MainScene" : "CiScene"); };
+    s.ExitGame = [] {
+        Net_ST::I().Exit();
+        engine::Application::Quit();
+    };
     return s;
 }
 
