@@ -14,6 +14,18 @@
 #include "app/platform_manager.hpp"
 #include "ui/stm.hpp"
 
+namespace {
+// The start-up makes the platform and ad services; scenes run without them in development and
+// tests, where G says so by throwing.
+template <class F> void IfMade(F f) {
+    if (!G::IsInitialized()) return;
+    try {
+        f();
+    } catch (const GInitError&) {
+    }
+}
+}  // namespace
+
 GameServices GameServices::Defaults() {
     GameServices s;
     s.LoadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
@@ -41,21 +53,37 @@ GameServices GameServices::Defaults() {
     s.SoundEffectsOn = [] { return STD::I().OPTION_FX(); };
     s.MusicOn = [] { return STD::I().OPTION_BGM(); };
     s.SetAchievementComplete = [](const std::string& key) {
-        if (G::IsInitialized() && G::Platform().Game()) G::Platform().Game()->SetAchievementComplete(key);
+        IfMade([&] {
+            if (G::Platform().Game()) G::Platform().Game()->SetAchievementComplete(key);
+        });
     };
     s.ReportLeaderboardScore = [](const std::string& key, int64_t value) {
-        if (G::IsInitialized() && G::Platform().Game()) G::Platform().Game()->ReportLeaderboardScore(key, value);
+        IfMade([&] {
+            if (G::Platform().Game()) G::Platform().Game()->ReportLeaderboardScore(key, value);
+        });
     };
     s.InGame = [] { return true; };
-    s.SceneInit = [](engine::SceneObject* popupParent) {
-        if (popupParent) {
-            if (engine::SceneObject* curtain = STM::I().PopupEyecatch(&popupParent->transform(), false, nullptr)) {
-                curtain->transform().SetLocalPosition({});
-                curtain->SetLayer(engine::Layers::NameToLayer("UI"));
-            }
+    s.Curtain = [](engine::Transform* parent, bool out, const std::string& scene) {
+        bool startedUp = false;
+        IfMade([&] {
+            (void)G::Ads();
+            startedUp = true;
+        });
+        if (!startedUp || !parent) {
+            if (out && !scene.empty()) engine::Scenes::LoadScene(scene);
+            return;
         }
-        if (G::IsInitialized())
+        engine::SceneObject* curtain = out ? STM::I().PopupEyecatch(parent, true, scene) : STM::I().PopupEyecatch(parent, false, nullptr);
+        if (curtain) {
+            curtain->transform().SetLocalPosition({});
+            curtain->SetLayer(engine::Layers::NameToLayer("UI"));
+        }
+    };
+    s.SceneInit = [](engine::SceneObject* popupParent) {
+        if (popupParent) GameServices::I().Curtain(&popupParent->transform(), false, "");
+        IfMade([] {
             if (CustomBannerAd* banner = G::Ads().BannerAd()) banner->Start();
+        });
     };
     s.BackgroundScale = [] {
         BGCollecter* bg = BGCollecter::Instance();

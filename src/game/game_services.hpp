@@ -78,6 +78,9 @@ struct GameServices {
 
     // The scene the main-menu choices go to: "MainScene" once it exists, else the start scene.
     std::function<std::string()> MainSceneName;
+    // The eye-catch curtain under parent (out: it covers the screen, then loads scene; in: it
+    // uncovers); without the start-up's services the scene is loaded at once.
+    std::function<void(engine::Transform* parent, bool out, const std::string& scene)> Curtain;
     // Net_ST.Exit, then the application quits.
     std::function<void()> ExitGame;
 

@@ -202,10 +202,7 @@ void PopupParent::CallBack(const std::string& result) {
         if (pausePopup) pausePopup->sceneMoved = true;
         if (PlayerManager* p = PlayerManager::Instance()) p->lastPlayedStage = Stage();
         if (DataManager* d = DataManager::Instance()) d->Save_playerData();
-        if (SceneObject* curtain = STM::I().PopupEyecatch(&transform(), true, GameServices::I().MainSceneName())) {
-            curtain->transform().SetLocalPosition({});
-            OnUiLayer(curtain);
-        }
+        GameServices::I().Curtain(&transform(), true, GameServices::I().MainSceneName());
     } else if (head == "ok_게임종료") {
         GameServices::I().ExitGame();
     } else if (head == "ok_게임종료취소") {
@@ -417,10 +414,7 @@ void GameOverUI::Update() {
 
 void GameOverUI::GoToHome() {
     if (BallManager* b = Launcher()) b->MakeNewGame();
-    if (SceneObject* curtain = STM::I().PopupEyecatch(&transform(), true, GameServices::I().MainSceneName())) {
-        curtain->transform().SetLocalPosition({});
-        OnUiLayer(curtain);
-    }
+    GameServices::I().Curtain(&transform(), true, GameServices::I().MainSceneName());
 }
 
 void GameOverUI::ResetGame() {
@@ -456,8 +450,7 @@ void PauseUI::CallBack(const std::string& result) {
     Log::Info("CallBack: " + result);
     const std::string head = Split(result, '|').empty() ? std::string() : Split(result, '|')[0];
     if (head == "ok_홈으로") {
-        if (SceneObject* curtain = STM::I().PopupEyecatch(&transform(), true, GameServices::I().MainSceneName()))
-            OnUiLayer(curtain);
+        GameServices::I().Curtain(&transform(), true, GameServices::I().MainSceneName());
     } else if (head == "ok_게임종료") {
         GameServices::I().ExitGame();
     } else if (head == "ok_일시정지취소") {
