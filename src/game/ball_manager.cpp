@@ -15,6 +15,8 @@
 #include "game/field_items.hpp"
 #include "game/game_services.hpp"
 #include "game/player_manager.hpp"
+#include "game/play_ui.hpp"
+#include "widgets/panel.hpp"
 
 using namespace engine;
 using namespace GlobalDefines;
@@ -232,8 +234,10 @@ void BallManager::GameStart1() {
 }
 
 void BallManager::GameOver() {
-    if (continuePopup) continuePopup->SetActive(true);
     fastMove = 1;
+    // The launcher leaves the time scale alone under POPUP: the countdown must run at speed 1.
+    Time::SetTimeScale(1);
+    if (continuePopup) continuePopup->SetActive(true);
     if (PlayerManager* player = PlayerManager::Instance()) player->gameOvered = true;
     if (DataManager* data = DataManager::Instance()) data->Save_playerData();
     gameState = POPUP;
@@ -245,6 +249,16 @@ void BallManager::ReAttak() {
     player->useReattackChance -= 1;
     if (BlockManager* blocks = BlockManager::Instance()) blocks->BreakRollUp(3);
     gameState = WAIT;
+}
+
+void BallManager::SetStateBehindPopup(int state) {
+    if (gameState != POPUP) {
+        gameState = state;
+        return;
+    }
+    // A dialog holds the state: the pause restores what is written into it.
+    if (PauseUI* pause = SceneObject::FindObjectOfType<PauseUI>(); pause && pause->object().activeInHierarchy())
+        pause->saveState = state;
 }
 
 void BallManager::MakeNewGame() {
@@ -606,4 +620,16 @@ void InputZone::OnHover(bool isOver) {
     (void)isOver;
     Log::Info(object().name() + " / " + (green ? "True" : "False"));
     if (BallManager* m = BallManager::Instance()) m->zonePressed = green;
+}
+
+void InputZone::Update() {
+    auto* box = object().GetComponent<widgets::UIBoxCollider>();
+    auto* root = widgets::UIRoot::Find();
+    BallManager* m = SceneObject::FindObjectOfType<BallManager>();
+    if (!box || !root || !m) return;
+    // Screen pixels to the root's units, the origin at the screen's centre.
+    const float perPixel = root->pixelSizeAdjustment();
+    const Vec2 size = root->activeSize();
+    const float low = m->BandLow() * perPixel - size.y / 2, high = m->BandHigh() * perPixel - size.y / 2;
+    box->box = {-size.x / 2, low, size.x, high - low};
 }

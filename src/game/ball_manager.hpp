@@ -12,6 +12,7 @@
 #include "engine/world.hpp"
 #include "game/balls.hpp"
 #include "game/global_defines.hpp"
+#include "widgets/events.hpp"
 
 class ArrowLiner;
 struct UserData;
@@ -67,6 +68,8 @@ public:
     void GameOver();
     void ReAttak();
     void MakeNewGame();
+    // Sets the play state, or while a popup holds POPUP, the state the pause will restore.
+    void SetStateBehindPopup(int state);
     void BallUpgrade();
     void MultiplyBallIngre(int multi);
     void IngreLabelRefresh();
@@ -117,9 +120,11 @@ private:
     engine::TaskId volleyTask_ = 0;
 };
 
-// A touch zone reporting hover changes into BallManager.zonePressed.
-class InputZone : public engine::Component {
+// A touch zone reporting hover changes into BallManager.zonePressed; its box follows the touch
+// band, which moves on tall screens.
+class InputZone : public engine::Component, public widgets::UIEventHandler {
 public:
     bool green = false;
-    void OnHover(bool isOver);
+    void OnHover(bool isOver) override;
+    void Update() override;
 };

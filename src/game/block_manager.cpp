@@ -612,12 +612,15 @@ Task BlockManager::NuSponRoutine() {
     co_await WaitSeconds(0.5);
     BallManager* balls = BallManager::Instance();
     if (balls) {
+        // A pause opened meanwhile keeps POPUP; the turn's states go to what it restores.
+        const bool held = balls->gameState == POPUP;
         balls->NextTurn();
-        balls->gameState = OVER;
+        if (held) balls->gameState = POPUP;
+        balls->SetStateBehindPopup(OVER);
     }
     co_await WaitSeconds(0.5);
     balls = BallManager::Instance();
-    if (balls) balls->gameState = WAIT;
+    if (balls) balls->SetStateBehindPopup(WAIT);
 }
 
 void BlockManager::BreakRollUp(int count) {

@@ -23,6 +23,10 @@
 #include "game/block_manager.hpp"
 #include "game/field_items.hpp"
 #include "game/game_manager.hpp"
+#include "game/game_services.hpp"
+#include "game/play_fx.hpp"
+#include "game/play_screen.hpp"
+#include "game/play_ui.hpp"
 
 using namespace engine;
 
@@ -282,16 +286,40 @@ void RegisterFieldTemplates() {
         return o;
     });
     Templates::Register("Prefabs/Game/Boom", [](SceneObject* parent) {
-        return Effect(parent, "Boom", "Image/Effect/boom", 110, Color::White(), {1.6f, 1.6f, 1}, 0.35f);
+        auto* o = SceneObject::Create("Boom", parent);
+        auto* look = Child(o, "Look");
+        AddSprite(look, LoadSprite("Image/Effect/boom", 110), 8);
+        look->AddComponent<PopScale>()->to = {1.6f, 1.6f, 1};
+        look->GetComponent<PopScale>()->seconds = 0.3f;
+        o->AddComponent<boomDestroy>()->deadLine = 0.3f;
+        return o;
     });
     Templates::Register("Prefabs/Game/Beam", [](SceneObject* parent) {
-        return Effect(parent, "Beam", "Image/Effect/beam", 1, Color::White(), {-1, 26, -1}, 0.5f, 0, 3);
+        auto* o = SceneObject::Create("Beam", parent);
+        o->AddComponent<BeamEffect>()->ownSprite = AddSprite(o, LoadSprite("Image/Effect/beam", 1), 8);
+        return o;
     });
     Templates::Register("Prefabs/Game/PlusBall", [](SceneObject* parent) {
-        return TextEffect(parent, "PlusBall", "+1", 34, 1, Color::FromBytes(120, 230, 255), {-1, -1, -1}, 0.8f, 6);
+        auto* o = SceneObject::Create("PlusBall", parent);
+        AddText(o, 34, 1, 9, Color::FromBytes(120, 230, 255))->text = "+1";
+        o->AddComponent<AdderEffect>();
+        // The pickup's click.
+        auto* click = o->AddComponent<AudioSource>();
+        click->clip = AudioClip::Load("Sound/click");
+        click->SetEnabled(GameServices::I().SoundEffectsOn());
+        return o;
     });
     Templates::Register("Prefabs/Game/ClearEffect", [](SceneObject* parent) {
-        return TextEffect(parent, "Awesome", "AWESOME! +5", 64, 10, Color::FromBytes(255, 215, 64), {1, 1, 1}, 1.6f, 0);
+        auto* o = SceneObject::Create("AllClear", parent);
+        AddText(o, 64, 10, 9, Color::FromBytes(255, 215, 64))->text = "ALL CLEAR";
+        o->AddComponent<PopScale>()->seconds = 0.25f;
+        auto* bell = o->AddComponent<AudioSource>();
+        bell->clip = AudioClip::Load("Sound/block_hit_8");
+        bell->playOnAwake = false;
+        bell->SetEnabled(GameServices::I().SoundEffectsOn());
+        auto* fx = o->AddComponent<AllClearEffect>();
+        fx->bell = bell;
+        return o;
     });
     Templates::Register("Prefabs/Game/NuRecord", [](SceneObject* parent) {
         return TextEffect(parent, "NuRecord", "NEW RECORD", 56, 10, Color::FromBytes(255, 120, 160), {1, 1, 1}, 1.6f, 0);
@@ -316,6 +344,9 @@ void RegisterFieldTemplates() {
             }
             AddSprite(o, LoadSprite("Image/Item/item_" + std::to_string(kind), 0.62f), 4);
             o->AddComponent<CircleCollider2D>(0.24f)->SetIsTrigger(true);
+            auto* click = o->AddComponent<AudioSource>();
+            click->clip = AudioClip::Load("Sound/click");
+            click->playOnAwake = false;
             return o;
         });
     Templates::Register("Prefabs/Game/StarEffect", [](SceneObject* parent) {
@@ -357,16 +388,13 @@ void BuildGameScene() {
 
     auto* root = SceneObject::Create("GameManager");
     auto* gm = root->AddComponent<GameManager>();
-    auto* popupParent = SceneObject::Create("PopupParent");
-    popupParent->SetLayer(Layers::NameToLayer("UI"));
-    gm->popupParent = popupParent;
 
     auto* fieldObj = SceneObject::Create("Field");
     fieldObj->transform().SetPosition({0, kFieldWorldY, 0});
     fieldObj->transform().SetLocalScale({kFieldScale, kFieldScale, 1});
     Vec2 size = kFieldMax - kFieldMin, mid = (kFieldMax + kFieldMin) * 0.5f;
     AddSprite(Child(fieldObj, "FieldBack", {mid.x, mid.y, 0}, {size.x, size.y, 1}), WhitePixel(), 0,
-              Color::FromBytes(32, 38, 62));
+              Color::FromBytes(20, 24, 44, 150));
     AddSprite(Child(fieldObj, "EndLine", {0, -454.5f, 0}, {size.x, 2, 1}), WhitePixel(), 1,
               Color::FromBytes(240, 80, 90, 160));
     AddWall(fieldObj, "LeftWall", {kFieldMin.x - 20, 0}, {40, 1400});
@@ -374,11 +402,11 @@ void BuildGameScene() {
     AddWall(fieldObj, "Ceiling", {0, kFieldMax.y + 20}, {900, 40});
 
     // HUD labels and the star label parent.
-    auto* hud = SceneObject::Create("Hud");
-    hud->transform().SetPosition({0, 4.55f, 0});
-    auto* score = AddText(hud, 56, kHudChar, 12, Color::FromBytes(240, 240, 250));
+    auto* hudLabels = SceneObject::Create("Hud");
+    hudLabels->transform().SetPosition({0, 4.55f, 0});
+    auto* score = AddText(hudLabels, 56, kHudChar, 12, Color::FromBytes(240, 240, 250));
     score->text = "0";
-    auto* starParent = Child(hud, "StarLabels", {1.8f, 0, 0});
+    auto* starParent = Child(hudLabels, "StarLabels", {1.8f, 0, 0});
 
     auto* blocksObj = Child(fieldObj, "Blocks");
     auto* bs = blocksObj->AddComponent<BlockSupport>();
@@ -434,12 +462,25 @@ void BuildGameScene() {
     auto* tuto = Child(ballsObj, "TutoStick", {0, 160, 0});
     AddText(tuto, 34, 10, 7, Color::FromBytes(200, 210, 235, 200))->text = "▲";
 
-    auto* popup = SceneObject::Create("ContinuePopup");
-    AddSprite(Child(popup, "Dim", {}, {720.f / 128, 1280.f / 128, 1}), WhitePixel(), 20, {0, 0, 0, 0.6f});
-    auto* over = Child(popup, "Text");
-    AddText(over, 72, kHudChar, 21, Color::FromBytes(255, 215, 64))->text = "GAME OVER";
-    popup->AddComponent<PopupStateHold>();
-    popup->SetActive(false);
+    // The UI: HUD, panels, the continue and game-over screens, the pause and the popup host.
+    PlayHud hud = BuildPlayScreen();
+    gm->popupParent = &hud.host->object();
+    SceneObject* popup = &hud.continueUI->object();
+
+    // The play background with its music; the tall-screen fit scales it and the camera.
+    auto* back = SceneObject::Create("Background");
+    back->transform().SetPosition({0, 0, 5});
+    auto* paper = AddSprite(back, LoadSprite("Image/BG/play_0", 720.f / 128), -10);
+    auto* music = back->AddComponent<AudioSource>();
+    music->clip = AudioClip::Load("Sound/bgm_play");
+    music->loop = true;
+    music->playOnAwake = false;
+    auto* bg = back->AddComponent<BGCollecter>();
+    for (int i = 0; i < 3; ++i) bg->bgs.push_back(LoadSprite("Image/BG/play_" + std::to_string(i), 720.f / 128));
+    bg->paper = paper;
+    bg->ingameCam = camera;
+    bg->screenWidget = hud.screenWidget;
+    cam->AddComponent<CameraShaking>();
 
     auto* ballSupport = ballsObj->AddComponent<BallSupport>();
     ballSupport->ballSample = {"Prefabs/Game/Ball"};

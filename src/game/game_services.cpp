@@ -4,7 +4,27 @@
 #include "app/resource_manager.hpp"
 #include "app/std.hpp"
 #include "engine/log.hpp"
+#include "engine/engine.hpp"
+#include "engine/world.hpp"
+#include "game/play_fx.hpp"
 #include "net/net_st.hpp"
+#include "services/ads_manager.hpp"
+#include "services/custom_banner_ad.hpp"
+#include "services/game_service.hpp"
+#include "app/platform_manager.hpp"
+#include "ui/stm.hpp"
+
+namespace {
+// The start-up makes the platform and ad services; scenes run without them in development and
+// tests, where G says so by throwing.
+template <class F> void IfMade(F f) {
+    if (!G::IsInitialized()) return;
+    try {
+        f();
+    } catch (const GInitError&) {
+    }
+}
+}  // namespace
 
 GameServices GameServices::Defaults() {
     GameServices s;
@@ -31,11 +51,66 @@ GameServices GameServices::Defaults() {
     s.MyNick = [] { return STD::I().m_myNick; };
     s.SetPlayingStage = [](const std::string& stage) { STD::I().SetPLAYING_STAGE(stage); };
     s.SoundEffectsOn = [] { return STD::I().OPTION_FX(); };
-    s.SetAchievementComplete = [](const std::string&) {};
+    s.MusicOn = [] { return STD::I().OPTION_BGM(); };
+    s.SetAchievementComplete = [](const std::string& key) {
+        IfMade([&] {
+            if (G::Platform().Game()) G::Platform().Game()->SetAchievementComplete(key);
+        });
+    };
+    s.ReportLeaderboardScore = [](const std::string& key, int64_t value) {
+        IfMade([&] {
+            if (G::Platform().Game()) G::Platform().Game()->ReportLeaderboardScore(key, value);
+        });
+    };
     s.InGame = [] { return true; };
-    s.SceneInit = [](engine::SceneObject*) {};
-    s.BackgroundScale = [] { return 1.f; };
-    s.BGLotto = [] {};
+    s.Curtain = [](engine::Transform* parent, bool out, const std::string& scene) {
+        bool startedUp = false;
+        IfMade([&] {
+            (void)G::Ads();
+            startedUp = true;
+        });
+        if (!startedUp || !parent) {
+            if (out && !scene.empty()) engine::Scenes::LoadScene(scene);
+            return;
+        }
+        engine::SceneObject* curtain = out ? STM::I().PopupEyecatch(parent, true, scene) : STM::I().PopupEyecatch(parent, false, nullptr);
+        if (curtain) {
+            curtain->transform().SetLocalPosition({});
+            curtain->SetLayer(engine::Layers::NameToLayer("UI"));
+        }
+    };
+    s.SceneInit = [](engine::SceneObject* popupParent) {
+        if (popupParent) GameServices::I().Curtain(&popupParent->transform(), false, "");
+        IfMade([] {
+            if (CustomBannerAd* banner = G::Ads().BannerAd()) banner->Start();
+        });
+    };
+    s.BackgroundScale = [] {
+        BGCollecter* bg = BGCollecter::Instance();
+        return bg ? bg->bgscale : 1.f;
+    };
+    s.BGLotto = [] {
+        if (BGCollecter* bg = BGCollecter::Instance()) bg->BGLotto();
+    };
+    s.IsConnect = [] { return Net_ST::I().IsConnect(); };
+    s.IntersitialAd = [](const std::string& place) {
+        GameServices::I().AdShow = true;
+        engine::Log::Info("IntersitialAd : " + place);
+    };
+    s.RewardVideoAd = [](engine::Transform*, std::function<void()>, std::function<void()> fail, const std::string& place) {
+        GameServices::I().AdShow = true;
+        engine::Log::Info("RewardVideoAd unavailable : " + place);
+        if (fail) fail();
+    };
+    s.ShopAvailable = [] { return false; };
+    s.OpenShopLite = [](engine::Transform*, engine::SceneObject*) -> engine::SceneObject* { return nullptr; };
+    s.RankingAvailable = [] { return false; };
+    s.OpenRanking = [](engine::Transform*) {};
+    s.MainSceneName = [] { return std::string(engine::Scenes::Exists("MainScene") ? "MainScene" : "CiScene"); };
+    s.ExitGame = [] {
+        Net_ST::I().Exit();
+        engine::Application::Quit();
+    };
     return s;
 }
 

@@ -39,6 +39,8 @@ struct GameServices {
     std::function<void(const std::string&)> SetPlayingStage;
     // Sound effects switch (the click-sound components are enabled only while it is on).
     std::function<bool()> SoundEffectsOn;
+    // Music switch (STD.OPTION_BGM): the backgrounds' music sources follow it.
+    std::function<bool()> MusicOn;
 
     // Game services: G.Platform.Game.SetAchievementComplete.
     std::function<void(const std::string& key)> SetAchievementComplete;
@@ -51,6 +53,36 @@ struct GameServices {
     // Play background (BGCollecter): its bgscale and the pick of the next picture.
     std::function<float()> BackgroundScale;
     std::function<void()> BGLotto;
+
+    // Whether the server can be reached (Net_ST.IsConnect).
+    std::function<bool()> IsConnect;
+    // Leaderboard: G.Platform.Game.ReportLeaderboardScore.
+    std::function<void(const std::string& key, int64_t value)> ReportLeaderboardScore;
+
+    // Ads (ADManager). Every request sets AdShow. Until the ad hub comes an interstitial is
+    // logged and a rewarded video is unavailable: fail runs at once.
+    std::function<void(const std::string& place)> IntersitialAd;
+    std::function<void(engine::Transform* parent, std::function<void()> success, std::function<void()> fail,
+                       const std::string& place)>
+        RewardVideoAd;
+    bool AdShow = false;
+
+    // The shop-lite popup under parent, bought items flying to starLabel; null when there is no
+    // shop (then the not-enough-stars dialog offers none).
+    std::function<bool()> ShopAvailable;
+    std::function<engine::SceneObject*(engine::Transform* parent, engine::SceneObject* starLabel)> OpenShopLite;
+    // The ranking popup under parent. While there is none, the online game over keeps the week
+    // best through the offline path.
+    std::function<bool()> RankingAvailable;
+    std::function<void(engine::Transform* parent)> OpenRanking;
+
+    // The scene the main-menu choices go to: "MainScene" once it exists, else the start scene.
+    std::function<std::string()> MainSceneName;
+    // The eye-catch curtain under parent (out: it covers the screen, then loads scene; in: it
+    // uncovers); without the start-up's services the scene is loaded at once.
+    std::function<void(engine::Transform* parent, bool out, const std::string& scene)> Curtain;
+    // Net_ST.Exit, then the application quits.
+    std::function<void()> ExitGame;
 
     static GameServices& I();
     // Back to the offline defaults (tests; a new wiring).

@@ -12,6 +12,8 @@
 #include "game/data_manager.hpp"
 #include "game/game_services.hpp"
 #include "game/global_defines.hpp"
+#include "game/play_ui.hpp"
+#include "ui/stm.hpp"
 
 using namespace GlobalDefines;
 
@@ -46,6 +48,12 @@ constexpr std::array<int, kFibCount> kFib = [] {
 int Fib(int n) { return n < kFibCount ? kFib[size_t(n)] : std::numeric_limits<int>::max(); }
 
 }  // namespace
+
+void PlayerManager::Event(MSG_TYPE type, MSG_paser* msg) {
+    // Under the play popup host when there is one, so the dialog shows over the play screen.
+    PopupParent* host = PopupParent::Find();
+    STM::I().Default_Event(this, host ? &host->transform() : &transform(), type, msg);
+}
 
 void PlayerManager::AddStar(int value) {
     GameServices& s = GameServices::I();

@@ -4,11 +4,15 @@
 #include <array>
 
 #include "app/singleton.hpp"
+#include "net/msg_event.hpp"
 
 struct UserData;
 
-class PlayerManager : public Singleton<PlayerManager> {
+class PlayerManager : public Singleton<PlayerManager>, public MSG_Event {
 public:
+    // Server errors of play show the common error dialogs.
+    void Event(MSG_TYPE type, MSG_paser* msg) override;
+
     int ballUpgrade = 0;
     int beamXUpgrade = 0;
     int beamYUpgrade = 0;

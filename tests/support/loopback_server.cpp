@@ -564,8 +564,13 @@ struct LoopbackServer::Impl {
             if (f.size() % 2 != 0) return Response::Msg(12);
             for (size_t i = 0; i < f.size(); i += 2) {
                 if (f[i].empty()) return Response::Msg(12);
-                values[f[i]] = f[i + 1];
+                // A nickname is one player's: another account holding it refuses the whole request.
+                if (f[i] == "nick")
+                    for (auto& [id, a] : accounts)
+                        if (id != s.account && a.values.count("nick") && a.values["nick"] == f[i + 1])
+                            return Response::Msg(15);
             }
+            for (size_t i = 0; i < f.size(); i += 2) values[f[i]] = f[i + 1];
             return Response::Reply("ok");
         }
         if (c == "ge") {
