@@ -54,6 +54,8 @@ void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 
 void PhysicsWorld::DispatchContacts() { impl_->Dispatch(true); }
 
+double PhysicsWorld::box2dStepMilliseconds() const { return impl_->box2dMilliseconds; }
+
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {
@@ -168,6 +170,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     ++stepIndex;
     world.Step(dt, kVelocityIterations, kPositionIterations);
+    box2dMilliseconds += world.GetProfile().step;
     for (Rigidbody2D* rb : moving) rb->body_->SetLinearVelocity(ToB2(rb->savedVelocity_));
     WriteBack();
 }

@@ -49,6 +49,8 @@ public:
     // still be named in them. Receivers destroyed or deactivated meanwhile are skipped; disabled
     // components still hear contacts, so that they can enable themselves.
     void DispatchContacts();
+    // Milliseconds Box2D itself spent in its steps since the world was made (its own profile).
+    double box2dStepMilliseconds() const;
 
     struct Impl;
 
