@@ -10,15 +10,19 @@
 // same velocities, no ball-ball contacts) and steps it as the engine does (0.02 s steps for
 // 1/60 s frames, 8/3 iterations). Each size runs bare first, then the engine.
 //
+// Frame figures are thread CPU time; turn figures wall time (the disk waits count) and CPU time.
 // Counters:
 //   BM_EngineField/N/R  x_bare      engine frame / bare Box2D frame of the same bodies, same size
+//                       box2d_x_bare   the engine's Box2D step time (its profile) / bare frame
 //   BM_Turns            x_box2d     a turn's wall time / the Box2D step time of its steps (from
 //                                   the world's own profile); the store is on disk (the temp
 //                                   folder), as players have it
+//                       cpu_x_box2d this thread's CPU time instead of wall time
 //                       frames_per_turn, x_realtime (simulated play seconds per wall second)
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -55,6 +59,14 @@ constexpr float kStep = 0.02f;
 double Seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The frame figures are this thread's CPU time: on a shared machine, wall time also counts the
+// other programs (both sides of a ratio run on this thread alone).
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // Bare frame seconds by (balls, rows), for the engine figure of the same size.
@@ -104,7 +116,7 @@ void BM_BareBox2D(benchmark::State& state, int ballsInFlight, int blockRows) {
     for (auto* c : engine::SceneObject::FindObjectsOfType<engine::BoxCollider2D>()) add(c, false);
 
     double accumulator = 0;
-    double begin = Seconds();
+    double begin = CpuSeconds();
     for (auto _ : state) {
         accumulator += kFrame;
         while (accumulator + 1e-6 >= kStep) {
@@ -112,7 +124,7 @@ void BM_BareBox2D(benchmark::State& state, int ballsInFlight, int blockRows) {
             world.Step(kStep, 8, 3);
         }
     }
-    g_bareFrameSeconds[{ballsInFlight, blockRows}] = (Seconds() - begin) / double(state.iterations());
+    g_bareFrameSeconds[{ballsInFlight, blockRows}] = (CpuSeconds() - begin) / double(state.iterations());
     state.counters["circles"] = circles;
     state.counters["boxes"] = boxes;
 }
@@ -121,11 +133,16 @@ void BM_EngineField(benchmark::State& state, int ballsInFlight, int blockRows) {
     PlayScene scene(3);
     FillField(scene.engine(), ballsInFlight, blockRows);
     BallManager& balls = *BallManager::Instance();
-    double begin = Seconds();
+    const double box2dBegin = scene.engine().physics().box2dStepMilliseconds();
+    double begin = CpuSeconds();
     for (auto _ : state) scene.engine().Step();
-    const double frame = (Seconds() - begin) / double(state.iterations());
-    if (auto it = g_bareFrameSeconds.find({ballsInFlight, blockRows}); it != g_bareFrameSeconds.end())
+    const double frame = (CpuSeconds() - begin) / double(state.iterations());
+    const double box2d = (scene.engine().physics().box2dStepMilliseconds() - box2dBegin) / 1000 / double(state.iterations());
+    if (auto it = g_bareFrameSeconds.find({ballsInFlight, blockRows}); it != g_bareFrameSeconds.end()) {
         state.counters["x_bare"] = frame / it->second;
+        // How much of that is Box2D itself doing more inside the engine than in the bare world.
+        state.counters["box2d_x_bare"] = box2d / it->second;
+    }
     int flying = 0;
     for (auto& b : balls.balls) flying += b && b->object().activeSelf() && b->transform().localPosition().y > 0;
     state.counters["balls_in_flight"] = flying;
@@ -161,18 +178,22 @@ void BM_Turns(benchmark::State& state) {
     const Vec2 aims[] = {{200, 900}, {520, 1000}, {360, 700}, {110, 640}, {620, 820}, {300, 1040}};
     int64_t frames = 0, turns = 0;
     const double box2dBegin = scene.engine().physics().box2dStepMilliseconds();
-    double begin = Seconds();
+    double begin = Seconds(), cpuBegin = CpuSeconds();
     for (auto _ : state) {
         frames += PlayTurn(scene.engine(), aims[turns % 6]);
         ++turns;
     }
     const double wall = Seconds() - begin;
+    const double cpu = CpuSeconds() - cpuBegin;
     const double box2d = (scene.engine().physics().box2dStepMilliseconds() - box2dBegin) / 1000;
     state.counters["turns_per_s"] = benchmark::Counter(double(turns), benchmark::Counter::kIsRate);
     state.counters["frames_per_turn"] = double(frames) / double(turns);
     state.counters["x_realtime"] = double(frames) * kFrame / wall;
     state.counters["box2d_ms_per_turn"] = box2d * 1000 / double(turns);
-    if (box2d > 0) state.counters["x_box2d"] = wall / box2d;
+    if (box2d > 0) {
+        state.counters["x_box2d"] = wall / box2d;
+        state.counters["cpu_x_box2d"] = cpu / box2d;  // the same without waiting for the disk
+    }
 }
 
 }  // namespace

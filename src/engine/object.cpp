@@ -58,6 +58,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.world_.RefreshActive(owner_);
 
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
@@ -85,15 +86,19 @@ void Transform::SetSiblingIndex(int index) {
     MarkDirty();
 }
 
+// A write of the value already held changes nothing: no new version, so no body is rewritten.
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(float degrees) {
+    if (degrees == localRotation_) return;
     localRotation_ = degrees;
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -221,7 +226,12 @@ Component::~Component() = default;
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy_; }
+
+// The base versions tell the engine that this component has nothing to do in that phase.
+void Component::Update() { object_->world_.baseCalled_ = this; }
+void Component::LateUpdate() { object_->world_.baseCalled_ = this; }
+void Component::FixedUpdate() { object_->world_.baseCalled_ = this; }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -257,16 +267,11 @@ SceneObject* SceneObject::parent() const {
     return transform_.parent_ ? &transform_.parent_->owner_ : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
+    world_.RefreshActive(*this);
     world_.ActivationChanged(*this, was);
 }
 

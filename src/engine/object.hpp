@@ -174,13 +174,14 @@ public:
     // Handlers for SendMessage(objectName, method, text).
     void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
 
-    // Life cycle.
+    // Life cycle. The engine keeps a list per frame phase of the components that override its
+    // call: a component that reaches the empty base version leaves that phase's list.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -194,8 +195,7 @@ public:
     virtual void OnTriggerStay2D(Collider2D& other) {}
     virtual void OnTriggerExit2D(Collider2D& other) {}
 
-    // Which of the per-frame calls a component overrides is unknown to the engine, so every
-    // component is stepped; these flags let heavy users opt out cheaply.
+    // False keeps a component out of the per-frame lists from the start.
     virtual bool wantsUpdate() const { return true; }
 
 private:
@@ -227,7 +227,8 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so reading it walks nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -302,6 +303,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool survives_ = false;
     uint64_t order_ = 0;
     Transform transform_;

@@ -50,6 +50,26 @@ TEST_F(GameTest, ATurnFiresLandsAndBringsTheNextWave) {
     EXPECT_EQ(Prefs::GetFloat("ShootX", 1), 0.f);
 }
 
+// The spin is drawn only: the ball's transform and body never turn, so a ball at rest sleeps.
+TEST_F(GameTest, ABallSpinsItsSpriteNotItsBodyAndSleepsAtRest) {
+    Start();
+    ASSERT_TRUE(Fire({300, 900}));
+    Broker* ball = balls().balls[0].get();
+    ASSERT_NE(ball->sprite, nullptr);
+    bool spun = false;
+    for (int i = 0; i < 20; ++i) {
+        driver->Frame();
+        spun = spun || ball->sprite->rotation != 0;
+        EXPECT_EQ(ball->transform().rotation(), 0.f);
+        EXPECT_EQ(ball->ownBody()->rotation(), 0.f);
+    }
+    EXPECT_TRUE(spun);
+    ASSERT_TRUE(driver->Until([&] { return balls().gameState != GlobalDefines::SHOOT; }, 3000));
+    driver->Frames(60);
+    EXPECT_EQ(ball->sprite->rotation, 0.f);
+    EXPECT_TRUE(ball->ownBody()->IsSleeping());
+}
+
 TEST_F(GameTest, ReleaseOutsideTheBandOrDownwardsFiresNothing) {
     Start();
     const float low = balls().BandLow();

@@ -159,11 +159,14 @@ TEST_F(NetStTest, AnErrAnswerToTheReLoginWaitsForTheReconnectTimer) {
     server->On("login", [](const auto&) { return Response::Err(18); });
     server->CloseConnections();
     // The pump reconnects after its timer; the re-login is refused each time, never in a burst.
+    // Frames run as fast as the machine allows while the connection is made in real time, so
+    // wait for the first re-login, then judge the connections by the play time that passed.
     driver->Seconds(0.1);
+    const double from = engine::Time::unscaledTime();
     Pump([&] { return false; }, 60 * 12);
-    const auto logins = server->received("login");
-    EXPECT_GE(logins.size(), 1u);
-    EXPECT_LE(server->accepted(), 4);  // about one connection per 5 s, not one per frame
+    ASSERT_TRUE(Pump([&] { return !server->received("login").empty(); }, 60 * 120));
+    const double played = engine::Time::unscaledTime() - from;
+    EXPECT_LE(server->accepted(), 2 + int(played / NetSocket::kReconnectSeconds));  // not one per frame
 }
 
 TEST_F(NetStTest, PushesGoToTheirReceiversAndAGoneReceiverCountsAsNone) {
