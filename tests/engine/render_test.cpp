@@ -422,6 +422,16 @@ TEST(RenderAssets, TexturesLoadByAssetPathOnceWhileHeld) {
     LogCapture log;
     EXPECT_EQ(Texture::Load("Textures/missing"), nullptr);
     EXPECT_TRUE(log.Contains("Textures/missing"));
+
+    // Let go and made again, it comes from the decoded pixels (the file is not read again), a
+    // texture of its own that its last user's edits never reached.
+    tex->SetPixel(0, 0, Color::White());
+    tex.reset();
+    std::filesystem::remove(driver.tempDir() + "/Textures/red.png");
+    auto again = Texture::Load("Textures/red");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetPixel(0, 0), kRed);
+    EXPECT_EQ(again->name(), "red");
     Paths::SetAssetsDir("");
 }
 

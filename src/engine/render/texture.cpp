@@ -16,6 +16,14 @@ std::map<std::string, std::weak_ptr<Texture>>& LoadCache() {
     return cache;
 }
 
+// Decoded asset images, kept for the process: a texture made again after its last user let it
+// go (an effect, a block) copies pixels instead of finding, reading and decoding the file.
+// Keyed by the asset folders too, so that another folder never sees these pixels.
+std::map<std::string, std::shared_ptr<const Image>>& DecodedCache() {
+    static std::map<std::string, std::shared_ptr<const Image>> cache;
+    return cache;
+}
+
 uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 }  // namespace
@@ -58,14 +66,22 @@ std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) {
     auto& cache = LoadCache();
     if (auto it = cache.find(resourcePath); it != cache.end())
         if (auto alive = it->second.lock()) return alive;
-    auto bytes = Resources::LoadBytes(resourcePath);
-    if (!bytes) {
-        Log::Error("Texture: no asset '" + resourcePath + "'");
-        return nullptr;
-    }
     std::string name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    auto t = FromEncoded(*bytes, name);
+    const std::string key = Paths::AssetsDir() + '\n' + Paths::GeneratedAssetsDir() + '\n' + resourcePath;
+    auto& decoded = DecodedCache();
+    std::shared_ptr<Texture> t;
+    if (auto it = decoded.find(key); it != decoded.end()) {
+        t = FromImage(*it->second, name);
+    } else {
+        auto bytes = Resources::LoadBytes(resourcePath);
+        if (!bytes) {
+            Log::Error("Texture: no asset '" + resourcePath + "'");
+            return nullptr;
+        }
+        t = FromEncoded(*bytes, name);
+        if (t) decoded[key] = std::make_shared<const Image>(t->image_);
+    }
     if (t) cache[resourcePath] = t;
     return t;
 }
