@@ -25,7 +25,8 @@ using engine::Vec2;
 // A play scene, its data in a folder of its own (in the temp folder, on disk).
 class PlayScene {
 public:
-    explicit PlayScene(uint64_t seed, engine::EngineOptions::Video video = engine::EngineOptions::Video::None) {
+    explicit PlayScene(uint64_t seed, engine::EngineOptions::Video video = engine::EngineOptions::Video::None,
+                       engine::RendererKind renderer = engine::RendererKind::Auto) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "volley-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         dir_ = tmpl;
@@ -35,6 +36,7 @@ public:
         o.seed = seed;
         o.dataDir = dir_;
         o.video = video;
+        o.renderer = renderer;
         engine_ = std::make_unique<engine::Engine>(o);
         RegisterGameScene();
         engine::Scenes::BuildNow("Game");

@@ -1,24 +1,29 @@
 // A frame of play in a window: the CPU of the whole process per frame (the system's OpenGL may
-// rasterise on threads of its own), beside a frame that only clears and presents on the same
-// SDL renderer in the same run. Needs a display: run under Xvfb, e.g.
+// rasterise on threads of its own), beside a frame that only clears and presents through the
+// same renderer in the same run. Needs a display: run under Xvfb, e.g.
 //   xvfb-run -s "-screen 0 1920x1080x24" build/release/bench/window_bench
 //
-// The field is the game bench's full field (63 cells, 50 balls in flight, HUD), drawn every
-// frame. Counters:
-//   BM_ClearPresent   cpu_ms   process CPU per frame of SDL_RenderClear + SDL_RenderPresent
-//   BM_PlayFrame      cpu_ms   process CPU per engine frame of play, drawn in the window
-//                     x_clear  its ratio to BM_ClearPresent of the same renderer
-// The renderer's name is in the label.
+// Each way of drawing (accelerated, software, streaming, and auto: the one picked at start) is
+// measured in turn. The field is the game bench's full field (63 cells, 50 balls in flight,
+// HUD), drawn every frame. Counters:
+//   BM_ClearPresent/KIND  cpu_ms   process CPU per frame of a window with nothing to draw: the
+//                                  renderer's clear and present (streaming: and its upload)
+//   BM_PlayFrame/KIND     cpu_ms   process CPU per engine frame of play, drawn in the window
+//                         x_clear  its ratio to BM_ClearPresent of the same kind
+// The label names the renderer the window got (SDL's name and the engine's kind).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "play_field.hpp"
 
 namespace {
+
+using engine::RendererKind;
 
 double CpuSeconds() {
     timespec t{};
@@ -26,13 +31,14 @@ double CpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-std::string RendererName(engine::Engine& eng) {
+std::string Label(engine::Engine& eng) {
     SDL_RendererInfo info{};
-    if (!eng.renderer() || SDL_GetRendererInfo(eng.renderer()->sdl(), &info) != 0) return "none";
-    return info.name;
+    engine::Renderer* r = eng.renderer();
+    if (!r || SDL_GetRendererInfo(r->sdl(), &info) != 0) return "none";
+    return std::string(info.name) + " " + engine::RendererKindName(r->kind());
 }
 
-double g_clearPresent = 0;
+std::map<RendererKind, double> g_clearPresent;
 
 bool HaveDisplay(benchmark::State& state) {
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
@@ -40,40 +46,51 @@ bool HaveDisplay(benchmark::State& state) {
     return false;
 }
 
-void BM_ClearPresent(benchmark::State& state) {
+void BM_ClearPresent(benchmark::State& state, RendererKind kind) {
     if (!HaveDisplay(state)) return;
-    bench::PlayScene scene(3, engine::EngineOptions::Video::Window);
-    SDL_Renderer* sdl = scene.engine().renderer() ? scene.engine().renderer()->sdl() : nullptr;
-    if (!sdl) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::EngineOptions o;
+    o.video = engine::EngineOptions::Video::Window;
+    o.renderer = kind;
+    engine::Engine eng(o);
+    if (!eng.renderer()) {
         state.SkipWithError("no renderer");
         return;
     }
-    SDL_SetRenderTarget(sdl, nullptr);
     const double begin = CpuSeconds();
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        SDL_RenderPresent(sdl);
-    }
-    g_clearPresent = (CpuSeconds() - begin) / double(state.iterations());
-    state.counters["cpu_ms"] = g_clearPresent * 1000;
-    state.SetLabel(RendererName(scene.engine()));
+    for (auto _ : state) eng.renderer()->Render();
+    g_clearPresent[kind] = (CpuSeconds() - begin) / double(state.iterations());
+    state.counters["cpu_ms"] = g_clearPresent[kind] * 1000;
+    state.SetLabel(Label(eng));
 }
-BENCHMARK(BM_ClearPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-void BM_PlayFrame(benchmark::State& state) {
+void BM_PlayFrame(benchmark::State& state, RendererKind kind) {
     if (!HaveDisplay(state)) return;
-    bench::PlayScene scene(3, engine::EngineOptions::Video::Window);
+    bench::PlayScene scene(3, engine::EngineOptions::Video::Window, kind);
     bench::FillField(scene.engine(), 50, 6);
     const double begin = CpuSeconds();
     for (auto _ : state) scene.engine().Step();
     const double frame = (CpuSeconds() - begin) / double(state.iterations());
     state.counters["cpu_ms"] = frame * 1000;
-    if (g_clearPresent > 0) state.counters["x_clear"] = frame / g_clearPresent;
-    state.SetLabel(RendererName(scene.engine()));
+    if (g_clearPresent[kind] > 0) state.counters["x_clear"] = frame / g_clearPresent[kind];
+    state.SetLabel(Label(scene.engine()));
 }
-BENCHMARK(BM_PlayFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (RendererKind kind : {RendererKind::Auto, RendererKind::Accelerated, RendererKind::Software, RendererKind::Streaming}) {
+        const std::string name = std::string("/") + engine::RendererKindName(kind);
+        benchmark::RegisterBenchmark(("BM_ClearPresent" + name).c_str(), BM_ClearPresent, kind)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_PlayFrame" + name).c_str(), BM_PlayFrame, kind)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
