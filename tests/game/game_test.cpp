@@ -220,6 +220,25 @@ TEST_F(GameTest, BreakingTheLastBlockTwiceInOneStepPaysOnce) {
     EXPECT_EQ(GameServices::I().GetGems(), gems + 5);
 }
 
+// The triangle images load with the first triangle, which still shows its own corner.
+TEST_F(GameTest, TriangleImagesLoadWithTheFirstTriangle) {
+    Start();
+    BlockManager& m = blocks();
+    for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+    m.CreateNewBlock(0, 0, 2, 5, false);
+    EXPECT_TRUE(m.triSprite.empty());
+    EXPECT_TRUE(m.triShadow.empty());
+    m.CreateNewBlock(1, 1, 3, 6, false);
+    ASSERT_EQ(m.triShadow.size(), 4u);
+    Block* tri = nullptr;
+    for (auto* h : m.ActiveBlocks())
+        if (h->mapX == 1) tri = h->coffee.get();
+    ASSERT_NE(tri, nullptr);
+    ASSERT_TRUE(tri->ownSprite && tri->ownSprite->sprite && tri->ownSprite->sprite->texture);
+    EXPECT_TRUE(tri->ownSprite->sprite->texture->name().starts_with("block_tri_1_")) << tri->ownSprite->sprite->texture->name();
+    EXPECT_TRUE(tri->ownShadow->sprite->texture->name().starts_with("block_tri_shadow_"));
+}
+
 TEST_F(GameTest, RecordRoundTripKeepsEveryCellKind) {
     const std::string dir = testing_support::MakeTempDir();
     std::string saved;
