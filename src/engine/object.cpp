@@ -45,6 +45,12 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
+namespace {
+uint64_t g_parentChanges = 0;
+}  // namespace
+
+uint64_t Transform::parentChanges() { return g_parentChanges; }
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
@@ -58,6 +64,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++g_parentChanges;
     owner_.world_.RefreshActive(owner_);
 
     if (worldPositionStays) {
@@ -105,8 +112,12 @@ void Transform::SetLocalScale(Vec3 s) {
 
 const Transform::Affine& Transform::world() const {
     if (!dirty_) return world_;
-    float rad = localRotation_ * kDeg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    float cs = 1, sn = 0;  // most objects never turn
+    if (localRotation_ != 0) {
+        float rad = localRotation_ * kDeg2Rad;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Affine local;
     local.a = cs * localScale_.x;
     local.b = sn * localScale_.x;
@@ -226,8 +237,6 @@ Component::~Component() = default;
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy_; }
-
 // The base versions tell the engine that this component has nothing to do in that phase.
 void Component::Update() { object_->world_.baseCalled_ = this; }
 void Component::LateUpdate() { object_->world_.baseCalled_ = this; }
@@ -279,6 +288,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    lookups_.clear();
     world_.Register(raw);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -109,6 +110,9 @@ public:
 
     // Bumped on every change of this transform or an ancestor; renderers and bodies watch it.
     uint64_t version() const;
+    // Bumped whenever any transform gets a new parent: what hangs above an object can only
+    // change then.
+    static uint64_t parentChanges();
 
 private:
     friend class SceneObject;
@@ -243,9 +247,19 @@ public:
         return raw;
     }
     template <class T> T* GetComponent() const {
+        // Answers are kept until the components change: a failing dynamic_cast walks the class
+        // hierarchy, and play code asks the same objects the same question every contact.
+        const std::type_info* key = &typeid(T);
+        for (const auto& [type, found] : lookups_)
+            if (type == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) {
+                found = t;
+                break;
+            }
+        lookups_.emplace_back(key, found);
+        return found;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -308,8 +322,11 @@ private:
     uint64_t order_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent answers by type (null: none); cleared when a component comes or goes.
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return object_->GetComponentInChildren<T>(includeInactive);

@@ -305,6 +305,7 @@ void World::ScheduleDestroy(SceneObject* o) {
     if (!o || o->destroying_) return;
     std::function<void(SceneObject&)> mark = [&](SceneObject& s) {
         s.destroying_ = true;
+        s.lookups_.clear();
         for (auto& c : s.components_) c->destroying_ = true;
         for (Transform* c : s.transform_.children_) mark(c->owner_);
     };
@@ -315,6 +316,7 @@ void World::ScheduleDestroy(SceneObject* o) {
 void World::ScheduleDestroy(Component* c) {
     if (!c || c->destroying_) return;
     c->destroying_ = true;
+    c->object_->lookups_.clear();
     componentDestroyQueue_.push_back(c);
 }
 
@@ -325,6 +327,7 @@ void World::DestroyComponentNow(Component* c) {
     PurgeDestroying();
     auto& list = c->object_->components_;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    c->object_->lookups_.clear();
 }
 
 void World::DestroyTree(SceneObject* root) {
@@ -334,11 +337,13 @@ void World::DestroyTree(SceneObject* root) {
         for (Transform* c : s.transform_.children_) collect(c->owner_);
     };
     collect(*root);
-    for (SceneObject* s : tree)
+    for (SceneObject* s : tree) {
+        s->lookups_.clear();
         for (auto& c : s->components_) {
             c->destroying_ = true;
             CallDisable(*c);
         }
+    }
     for (SceneObject* s : tree)
         for (size_t i = 0; i < s->components_.size(); ++i) {
             Component* c = s->components_[i].get();

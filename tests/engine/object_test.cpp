@@ -316,6 +316,25 @@ TEST_F(ObjectTest, ComponentsWithoutAnOverrideLeaveOnlyThatPhase) {
     EXPECT_EQ(a->updates, 7);
 }
 
+// GetComponent keeps its answers; each change of the components must show at once.
+TEST_F(ObjectTest, GetComponentSeesComponentsComeAndGo) {
+    auto* o = SceneObject::Create("o");
+    EXPECT_EQ(o->GetComponent<Quiet>(), nullptr);
+    auto* first = o->AddComponent<Quiet>();
+    EXPECT_EQ(o->GetComponent<Quiet>(), first);
+    EXPECT_EQ(o->GetComponent<Component>(), first);
+    SceneObject::Destroy(first);
+    EXPECT_EQ(o->GetComponent<Quiet>(), nullptr) << "a component being destroyed is not found";
+    auto* second = o->AddComponent<Quiet>();
+    EXPECT_EQ(o->GetComponent<Quiet>(), second);
+    driver.Frame();
+    EXPECT_EQ(o->GetComponent<Quiet>(), second);
+    auto* child = SceneObject::Create("c", o);
+    EXPECT_EQ(child->GetComponentInParent<Quiet>(), second);
+    SceneObject::Destroy(o);
+    EXPECT_EQ(o->GetComponent<Quiet>(), nullptr);
+}
+
 TEST_F(ObjectTest, WritingTheSameTransformValueChangesNothing) {
     auto* p = SceneObject::Create("p");
     auto* c = SceneObject::Create("c", p);

@@ -104,9 +104,12 @@ void PhysicsWorld::Impl::Sync() {
         if (v == c->syncedVersion_) continue;
         c->syncedVersion_ = v;
         // A new parent may bring another body.
-        if (c->FindRigidbody() != c->attached_) {
-            c->Attach();
-            continue;
+        if (uint64_t parents = Transform::parentChanges(); parents != c->syncedParents_) {
+            c->syncedParents_ = parents;
+            if (c->FindRigidbody() != c->attached_) {
+                c->Attach();
+                continue;
+            }
         }
         if (c->ownBody_) {
             const Transform& t = c->transform();

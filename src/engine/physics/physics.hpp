@@ -209,6 +209,7 @@ private:
     b2Body* ownBody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     uint64_t syncedVersion_ = 0;
+    uint64_t syncedParents_ = 0;  // Transform::parentChanges() when its body was last looked for
     int syncedLayer_ = 0;
     Pose pose_;
 };
