@@ -10,6 +10,13 @@
 // order), BM_WidgetScreen reports BM_WidgetScreen / BM_BareQuads as the counter "x_bare".
 // "step_us" and "render_us" split each frame into the engine step (updates, layout, panel
 // rebuilds) and the drawing; the software renderer's filling dominates the drawing of both.
+//
+// BM_LabelScreen is a screen of 64 labels, four lines in each of the 16 languages (Arabic,
+// Hindi and Thai among them), in one panel; with the argument 0 no text changes, with 1 every
+// label takes a text it never had (its line and the frame's number), so each one is laid out
+// and shaped again; "shaped_per_frame" counts the paragraphs shaped. BM_LabelQuads draws the same
+// printed glyphs as bare quads with the glyph atlas' texture; BM_LabelScreen reports the ratio
+// to it as "x_bare".
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -206,6 +213,136 @@ void BM_WidgetScreen(benchmark::State& state) {
     state.counters["draw_calls"] = double(eng.renderer()->drawCalls());
 }
 BENCHMARK(BM_WidgetScreen)->Unit(benchmark::kMicrosecond);
+
+// One line in each language; the Arabic one mixes in a number and a Latin word.
+const char* const kSentences[] = {
+    "공을 던져 블록을 모두 깨세요!",
+    "Launch the balls and break every block!",
+    "ボールを投げてブロックを全部壊そう！",
+    "发射小球，打碎所有方块！",
+    "發射小球，打碎所有方塊！",
+    "Lance as bolas e quebre todos os blocos!",
+    "¡Lanza las bolas y rompe todos los bloques!",
+    "Wirf die Bälle und zerbrich alle Blöcke!",
+    "Бросай шары и разбей все блоки!",
+    "اربح 250 جوهرة في Volley اليوم!",
+    "Lance les balles et casse tous les blocs !",
+    "Luncurkan bola dan hancurkan semua balok!",
+    "Lancia le palle e rompi tutti i blocchi!",
+    "Phóng bóng và phá vỡ mọi khối gạch!",
+    "गेंदें फेंकें और सिक्के जीतें!",
+    "ยิงลูกบอลให้โดนบล็อกทุกก้อน",
+};
+constexpr int kLanguageLines = 16, kLabelScreenLabels = 64;
+
+// The labels of the label screen under a panel of a fresh UI root; label i shows sentence
+// (i + shift) % 16.
+std::vector<UILabel*> BuildLabelScreen(int shift) {
+    SceneObject* root = SceneObject::Create("UI Root");
+    root->AddComponent<UIRoot>();
+    SceneObject* panelObject = SceneObject::Create("Labels", root);
+    panelObject->AddComponent<UIPanel>();
+    std::vector<UILabel*> labels;
+    for (int i = 0; i < kLabelScreenLabels; ++i) {
+        SceneObject* o = SceneObject::Create("Label", panelObject);
+        o->transform().SetLocalPosition({-180 + 360.f * float(i % 2), 608 - 38.f * float(i / 2), 0});
+        auto* l = o->AddComponent<UILabel>();
+        l->SetDimensions(340, 30);
+        l->SetFontSize(24);
+        l->SetText(kSentences[(i + shift) % kLanguageLines]);
+        labels.push_back(l);
+    }
+    return labels;
+}
+
+double g_labelQuadsSecondsPerIteration = 0;
+
+// The printed glyphs of some labels as bare quads, in design pixels.
+class GlyphQuadDrawer : public engine::Drawable {
+public:
+    std::shared_ptr<engine::Texture> texture;
+    std::vector<Vec2> corners, uvs;  // four per quad
+    std::vector<Color> colours;
+
+    GlyphQuadDrawer() { screenSpace = true; }
+    void Draw(engine::RenderContext& context) override {
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        const engine::Affine2D& map = context.worldToPixels();
+        for (size_t q = 0; q + 3 < corners.size(); q += 4) {
+            SDL_Vertex* v = context.AddTriangles(texture.get(), 4, indices);
+            if (!v) continue;
+            for (size_t k = 0; k < 4; ++k) {
+                Vec2 p = map.Apply(corners[q + k] + Vec2{360, 640});
+                v[k] = {{p.x, p.y}, engine::ToSdlColor(colours[q + k]), {uvs[q + k].x, 1 - uvs[q + k].y}};
+            }
+        }
+    }
+};
+
+void BM_LabelQuads(benchmark::State& state) {
+    engine::Engine eng(Headless());
+    std::vector<UILabel*> labels = BuildLabelScreen(0);
+    eng.Step();
+    auto* drawer = SceneObject::Create("Quads")->AddComponent<GlyphQuadDrawer>();
+    for (UILabel* l : labels) {
+        const TextLayout& layout = l->layout();
+        drawer->texture = layout.atlas->texture();
+        const Vec3 at = l->transform().localPosition();
+        for (size_t k = 0; k < layout.geometry.verts.size(); ++k) {
+            drawer->corners.push_back(Vec2{layout.geometry.verts[k].x + at.x, layout.geometry.verts[k].y + at.y});
+            drawer->uvs.push_back(layout.geometry.uvs[k]);
+            drawer->colours.push_back(layout.geometry.cols[k]);
+        }
+    }
+    // Only the bare quads draw.
+    SceneObject::Find("UI Root")->SetActive(false);
+    eng.Step();
+    eng.renderer()->Render();
+
+    double begin = Seconds(), stepping = 0;
+    for (auto _ : state) {
+        double t = Seconds();
+        eng.Step();
+        stepping += Seconds() - t;
+        eng.renderer()->Render();
+    }
+    g_labelQuadsSecondsPerIteration = (Seconds() - begin) / double(state.iterations());
+    SplitCounters(state, stepping, g_labelQuadsSecondsPerIteration);
+    state.counters["quads"] = double(drawer->corners.size() / 4);
+    state.counters["draw_calls"] = double(eng.renderer()->drawCalls());
+}
+BENCHMARK(BM_LabelQuads)->Unit(benchmark::kMicrosecond);
+
+void BM_LabelScreen(benchmark::State& state) {
+    const bool changing = state.range(0) != 0;
+    engine::Engine eng(Headless());
+    std::vector<UILabel*> labels = BuildLabelScreen(0);
+    eng.Step();
+    eng.renderer()->Render();
+    auto atlas = GlyphAtlas::Get(nullptr, 24);
+    const uint64_t shapedBefore = atlas->shapeCount();
+
+    int frame = 0;
+    double begin = Seconds(), stepping = 0;
+    for (auto _ : state) {
+        double t = Seconds();
+        if (changing)
+            for (size_t i = 0; i < labels.size(); ++i)
+                labels[i]->SetText(std::string(kSentences[i % kLanguageLines]) + " " + std::to_string(frame));
+        eng.Step();
+        stepping += Seconds() - t;
+        eng.renderer()->Render();
+        ++frame;
+    }
+    double perIteration = (Seconds() - begin) / double(state.iterations());
+    SplitCounters(state, stepping, perIteration);
+    if (g_labelQuadsSecondsPerIteration > 0) state.counters["x_bare"] = perIteration / g_labelQuadsSecondsPerIteration;
+    state.counters["labels"] = double(labels.size());
+    // Paragraphs shaped per frame: none while the texts stay.
+    state.counters["shaped_per_frame"] = double(atlas->shapeCount() - shapedBefore) / double(state.iterations());
+    state.counters["draw_calls"] = double(eng.renderer()->drawCalls());
+}
+BENCHMARK(BM_LabelScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,11 @@
 // The program: parses the options and runs the engine from the start scene.
+#include <SDL.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -12,6 +17,7 @@
 #include "app/g.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
+#include "engine/parse.hpp"
 #include "engine/input_script.hpp"
 #include "engine/log.hpp"
 #include "scenes.hpp"
@@ -19,10 +25,12 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: volley [options]
-  --headless               run without a window (offscreen renderer, virtual clock, no sound)
+  --headless               run without a window (offscreen renderer, virtual clock, no sound);
+                           with captures or input but no --frames, it ends after the last of them
   --frames N               stop after N frames
-  --capture-at F:FILE.png  write the screen to FILE.png after frame F (repeatable)
-  --scene NAME             start scene (default CiScene)
+  --capture-at F:FILE.png  write the screen to FILE.png after frame F, counted from 1 (repeatable);
+                           headless the 720x1280 frame, in a window the window as shown
+  --scene NAME             start scene (default CiScene), one of: {scenes}
   --seed N                 seed of the random streams (default 1)
   --platform P             android (default), iphone or editor
   --data-dir DIR           the persistent data folder (default $XDG_DATA_HOME/volley)
@@ -33,6 +41,19 @@ constexpr const char* kUsage = R"(usage: volley [options]
                            "<frame> pause|resume|focus|blur|quit"
   --help                   this text
 )";
+
+std::string SceneList() {
+    std::string list;
+    for (const std::string& name : engine::Scenes::Names()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+void PrintUsage(std::FILE* to) {
+    std::string usage = kUsage;
+    usage.replace(usage.find("{scenes}"), 8, SceneList());
+    std::fputs(usage.c_str(), to);
+}
+
 
 struct Options {
     bool headless = false;
@@ -46,16 +67,28 @@ struct Options {
     engine::RendererKind renderer = engine::RendererKind::Auto;
 };
 
+// Why a capture could not be written there, found before the run rather than at its frame.
+std::string UnwritablePath(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!std::filesystem::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    return {};
+}
+
 template <class T> bool ParseNumber(std::string_view s, T& out) {
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
+    const std::optional<T> v = engine::ParseInt<T>(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 // Returns the options, or nothing after printing why (help counts as success).
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     auto fail = [&](const std::string& why) {
-        std::fprintf(stderr, "volley: %s\n%s", why.c_str(), kUsage);
+        std::fprintf(stderr, "volley: %s\n", why.c_str());
+        PrintUsage(stderr);
         exitCode = 2;
         return std::nullopt;
     };
@@ -68,7 +101,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         };
         std::string_view v;
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            PrintUsage(stdout);
             exitCode = 0;
             return std::nullopt;
         } else if (arg == "--headless") {
@@ -106,38 +139,97 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
             return fail("unknown option '" + std::string(arg) + "'");
         }
     }
+    // Checked once all options are read: --frames may come after the captures.
+    for (auto& [frame, path] : o.captures) {
+        std::string at = "--capture-at " + std::to_string(frame) + ":" + path;
+        if (frame == 0) return fail(at + ": frames count from 1, frame 0 is never drawn");
+        if (o.frames >= 0 && frame > uint64_t(o.frames))
+            return fail(at + ": the run ends after frame " + std::to_string(o.frames) + " (--frames)");
+        if (std::string why = UnwritablePath(path); !why.empty()) return fail(at + ": " + why);
+    }
     return o;
+}
+
+std::optional<engine::InputScript> ReadInputScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "volley: the input file %s is a folder\n", path.c_str());
+        return std::nullopt;
+    }
+    std::ifstream in(path);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        std::fprintf(stderr, "volley: cannot read the input file %s\n", path.c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<engine::InputScript> script = engine::InputScript::Parse(text.str(), error);
+    if (!script) std::fprintf(stderr, "volley: %s: %s\n", path.c_str(), error.c_str());
+    return script;
+}
+
+// SDL quietly opens its offscreen or dummy video driver when there is no display: a window
+// nobody can see. Only a driver asked for by name in SDL_VIDEODRIVER is taken as meant.
+bool HiddenVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    std::string_view name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || name != asked;
+}
+
+int NoWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "volley: no window could be opened: %s.\n"
+                 "To run without a window, add --headless, for instance:\n"
+                 "  scripts/play --headless --frames 120 --capture-at 60:shot.png\n",
+                 why.c_str());
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterScenes();
     int exitCode = 0;
     std::optional<Options> parsed = ParseOptions(argc, argv, exitCode);
     if (!parsed) return exitCode;
     const Options& o = *parsed;
 
     std::optional<engine::InputScript> script;
-    if (!o.inputFile.empty()) {
-        std::ifstream in(o.inputFile);
-        if (!in) {
-            std::fprintf(stderr, "volley: cannot read the input file %s\n", o.inputFile.c_str());
+    if (!o.inputFile.empty() && !(script = ReadInputScript(o.inputFile))) return 2;
+    // An event that no frame of the run would deliver is an error, as a capture is.
+    if (script && !script->empty()) {
+        if (script->firstFrame() == 0) {
+            std::fprintf(stderr, "volley: %s: frames count from 1, an event at frame 0 is never delivered\n", o.inputFile.c_str());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        script = engine::InputScript::Parse(text.str(), error);
-        if (!script) {
-            std::fprintf(stderr, "volley: %s: %s\n", o.inputFile.c_str(), error.c_str());
+        if (o.frames >= 0 && script->lastFrame() > uint64_t(o.frames)) {
+            std::fprintf(stderr, "volley: %s: an event at frame %llu comes after the run ends at frame %lld (--frames)\n",
+                         o.inputFile.c_str(), (unsigned long long)script->lastFrame(), (long long)o.frames);
             return 2;
         }
     }
 
-    RegisterScenes();
     if (!engine::Scenes::Exists(o.scene)) {
-        std::fprintf(stderr, "volley: no scene named '%s'\n", o.scene.c_str());
+        std::fprintf(stderr, "volley: no scene named '%s'; the scenes are: %s\n", o.scene.c_str(), SceneList().c_str());
         return 2;
+    }
+
+    int64_t frames = o.frames;
+    if (o.headless && frames < 0 && (!o.captures.empty() || script)) {
+        // Nothing to close without a window: the run ends after the last capture and event.
+        uint64_t last = script ? script->lastFrame() : 0;
+        for (auto& [frame, path] : o.captures) last = std::max(last, frame);
+        frames = int64_t(std::max<uint64_t>(last, 1));
+    }
+
+    // Asked before the engine starts, so that nothing else is set up for a window nobody sees.
+    if (!o.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow(SDL_GetError());
+        if (HiddenVideoDriver()) return NoWindow("no display was found (neither DISPLAY nor WAYLAND_DISPLAY names one that answers)");
     }
 
     engine::Device::SetPlatform(o.platform);
@@ -151,22 +243,31 @@ int main(int argc, char** argv) {
 
     engine::Engine e(options);
     if (o.headless) {
-        // Without a window there is nothing to close: stop after a bounded run by default.
-        if (o.frames < 0 && o.captures.empty() && !script) engine::Log::Info("Headless run without --frames: stop with Ctrl+C");
+        if (frames < 0) engine::Log::Info("Headless run without --frames: stop with Ctrl+C");
     } else if (!e.renderer()) {
-        std::fprintf(stderr, "volley: no window could be opened (is a display available? try --headless)\n");
-        return 1;
+        return NoWindow("the errors above say why");
     }
     // The program's first use of G: loads the settings and creates the kept managers. On failure
     // the "G.Init Error!" alert has been shown and stderr says why.
     if (!G::StartProgram()) return 1;
     for (auto& [frame, path] : o.captures) e.CaptureAt(frame, path);
-    if (script) {
-        script->Inject(1, e);
-        e.SetFrameHook([&](uint64_t frame) { script->Inject(frame + 1, e); });
-    }
+    if (script) script->Inject(1, e);
+    e.SetFrameHook([&](uint64_t frame) {
+        if (script) script->Inject(frame + 1, e);
+        // A capture that cannot be written fails the run: stop now rather than play on.
+        if (e.failedCaptures() > 0) e.RequestQuit();
+    });
 
     engine::Scenes::BuildNow(o.scene);
-    e.Run(o.frames);
+    uint64_t ran = e.Run(frames);
+    if (e.failedCaptures() > 0) {
+        std::fprintf(stderr, "volley: %d capture(s) could not be written\n", e.failedCaptures());
+        return 1;
+    }
+    if (std::vector<uint64_t> left = e.pendingCaptureFrames(); !left.empty()) {
+        std::fprintf(stderr, "volley: the run ended after frame %llu, before the capture of frame %llu\n",
+                     static_cast<unsigned long long>(ran), static_cast<unsigned long long>(left.front()));
+        return 1;
+    }
     return 0;
 }

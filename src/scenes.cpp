@@ -1,11 +1,19 @@
 #include "scenes.hpp"
 
 #include "ci_scene.hpp"
+#include "gallery/ads_demo.hpp"
+#include "gallery/purchase_sample.hpp"
+#include "gallery/server_value_sample.hpp"
+#include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
 #include "game/game_manager.hpp"
 
 void RegisterScenes() {
     RegisterCiScene();
     RegisterWidgetGallery();
+    RegisterSpriteGallery();
+    RegisterServerValueSample();
+    RegisterPurchaseSample();
+    RegisterAdsDemo();
     RegisterGameScene();
 }

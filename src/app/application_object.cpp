@@ -16,6 +16,8 @@
 #include "app/g.hpp"
 #include "app/settings.hpp"
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
+#include "engine/strings.hpp"
 #include "engine/time.hpp"
 #include "plugins/push_messaging.hpp"
 
@@ -35,16 +37,17 @@ MainThreadQueue& Queue() {
 bool ParseOffset(const std::string& text, int& seconds) {
     if (text.empty()) return false;
     const bool negative = text[0] == '-';
-    std::istringstream in(negative ? text.substr(1) : text);
-    int parts[3] = {0, 0, 0};
-    std::string piece;
-    int n = 0;
-    while (std::getline(in, piece, ':')) {
-        if (n == 3 || piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos) return false;
-        parts[n++] = std::atoi(piece.c_str());
+    const std::vector<std::string> pieces = engine::Split(std::string_view(text).substr(negative ? 1 : 0), ':');
+    // Hours, then minutes and seconds of at most 59.
+    static constexpr int kMax[3] = {99, 59, 59}, kUnit[3] = {3600, 60, 1};
+    if (pieces.size() > 3) return false;
+    seconds = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].empty() || pieces[i].find_first_not_of("0123456789") != std::string::npos) return false;
+        const std::optional<int> v = engine::ParseInt<int>(pieces[i], 0, kMax[i]);
+        if (!v) return false;
+        seconds += *v * kUnit[i];
     }
-    if (n == 0) return false;
-    seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
     if (negative) seconds = -seconds;
     return true;
 }
@@ -263,12 +266,11 @@ engine::Task ApplicationObject::UploadToken(std::string token, uint64_t generati
     auto result = std::make_shared<int>(-1);  // -1 waiting, 0 ok, 1 error
     const std::function<void(bool)> onResult = [result](bool isError) { *result = isError ? 1 : 0; };
     const std::function<bool()> answered = [result] { return *result >= 0; };
-    const std::string line = "se||push_id|" + token;
     while (current()) {
         co_await engine::WaitUntil(mayUpload);
         if (!current()) co_return;
         *result = -1;
-        CoreLinks::I().send(line, onResult);
+        CoreLinks::I().uploadPushToken(token, onResult);
         co_await engine::WaitUntil(answered);
         if (*result == 0) co_return;
         co_await engine::WaitRealtime(5.0);

@@ -11,11 +11,11 @@
 
 namespace {
 
-// One request line and its answer; the transport's object hosts the wait.
-engine::Task SendAndWait(std::string line, std::function<void(bool)> done) {
+// The push token as a private value, and its answer; the transport's object hosts the wait.
+engine::Task UploadAndWait(std::string token, std::function<void(bool)> done) {
     auto sender = std::make_shared<ScriptNet>();
     auto result = std::make_shared<Net_ST::QueueObj>();
-    Net_ST::I().FREE_SET(sender, line, MSG_TYPE::VALUE_SET);
+    Net_ST::I().Call_PrivateValSet(sender, "push_id", token);
     co_await Net_ST::I().Receive_Coroutine(sender, result);
     done(result->IsError != Net_ST::QueueObj::ERR_TYPE::NONE);
 }
@@ -32,14 +32,13 @@ CoreLinks Defaults() {
     // Connected only once the transport exists: asking must not open it during start-up.
     l.isConnected = [] { return engine::SceneObject::Find("Net Socket") != nullptr && Net_ST::I().IsConnect(); };
     l.isLoggedIn = [] { return Net_ST::I().IsLoggedIn(); };
-    // The one line sent this way is the private value "push_id".
-    l.send = [](const std::string& line, std::function<void(bool)> done) {
+    l.uploadPushToken = [](const std::string& token, std::function<void(bool)> done) {
         NetSocket* host = Net_ST::I().Socket();
         if (!host) {
             done(true);
             return;
         }
-        host->StartTask(SendAndWait(line, std::move(done)));
+        host->StartTask(UploadAndWait(token, std::move(done)));
     };
     l.loadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
     l.saveText = [](const std::string& key, const std::string& value) { Net_ST::I().SAVETEXT(key, value); };

@@ -16,9 +16,9 @@ struct CoreLinks {
     std::function<std::string()> currentLanguage;               // Net_ST.m_LANG
     std::function<bool()> isConnected;                          // Net_ST.IsConnect
     std::function<bool()> isLoggedIn;                           // a login line is saved
-    // Queues a request line; done (may be empty) gets whether its result was an error, the
-    // time-out included.
-    std::function<void(const std::string& line, std::function<void(bool isError)> done)> send;
+    // Uploads the push registration token as the private value "push_id"; done gets whether
+    // its result was an error, the time-out included.
+    std::function<void(const std::string& token, std::function<void(bool isError)> done)> uploadPushToken;
     std::function<std::string(const std::string& key, const std::string& defaultValue)> loadText;
     std::function<void(const std::string& key, const std::string& value)> saveText;
     // STM.Trans.

@@ -5,29 +5,19 @@
 #include "app/device_services.hpp"
 #include "app/wall_clock.hpp"
 #include "engine/log.hpp"
+#include "engine/strings.hpp"
 #include "engine/prefs.hpp"
 
 namespace {
 
 using Map = std::vector<std::pair<std::string, std::string>>;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
 // The saved map, or nullopt when any entry is empty, lacks its '~' or repeats an id: then the
 // whole text is dropped rather than failing every later use.
 std::optional<Map> Parse(const std::string& text) {
     Map map;
     if (text.empty()) return map;
-    for (const std::string& part : Split(text, '^')) {
+    for (const std::string& part : engine::Split(text, '^')) {
         const size_t tilde = part.find('~');
         if (part.empty() || tilde == std::string::npos) return std::nullopt;
         std::string id = part.substr(0, tilde);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -29,49 +30,6 @@ std::optional<std::vector<std::string>>& Roots() {
     return roots;
 }
 
-// Writes the bytes to a new file beside the target, flushes it to disk and renames it into place;
-// on failure the new file is removed and the target, if any, is left as it was.
-bool WriteReplacing(const fs::path& file, std::span<const uint8_t> data, std::string& error) {
-    std::string prefix = ".";
-    prefix += file.filename().string();
-    prefix += ".new-";
-    const fs::path temp = file.parent_path() / RandomName(prefix);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "nothing written";
-            break;
-        }
-        written += size_t(n);
-    }
-    bool ok = written == data.size();
-    if (ok && ::fsync(fd) != 0) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, file, ec);
-        if (ec) {
-            error = ec.message();
-            ok = false;
-        }
-    }
-    if (!ok) fs::remove(temp, ec);
-    return ok;
-}
-
 bool WriteUnder(const std::string& root, const std::string& relativePath, std::span<const uint8_t> data) {
     const fs::path file = fs::path(root) / relativePath;
     std::error_code ec;
@@ -81,7 +39,7 @@ bool WriteUnder(const std::string& root, const std::string& relativePath, std::s
         fs::create_directories(folder, ec);
     }
     std::string error = ec ? ec.message() : "";
-    if (!ec && WriteReplacing(file, data, error)) return true;
+    if (!ec && engine::WriteFileReplacing(file.string(), data, &error)) return true;
     engine::Log::Warning("couldn't save data to: " + file.string() + "\n" + error);
     return false;
 }

@@ -36,8 +36,11 @@ public:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
 
-private:
+    // Initialises the service and adds it to the registry (and to the sign-ins when it has one);
+    // a second service of a registered type throws std::logic_error.
     void Register(std::shared_ptr<IPlatformService> service);
+
+private:
     IAuthBase& Auth(ServiceType type);
     engine::Task CheckLoginTask(ServiceType type, std::function<void(bool)> resultAction);
 

@@ -1,6 +1,7 @@
 #include "app/platform_services.hpp"
 
-#include <charconv>
+#include "engine/parse.hpp"
+#include "engine/strings.hpp"
 #include <vector>
 
 std::string ToString(AchievementChangeType type) {
@@ -18,24 +19,15 @@ std::string AchievementValue::Serialize() const { return Key + "," + ToString(Ty
 
 std::optional<AchievementValue> AchievementValue::Parse(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string> parts = engine::Split(text, ',');
     if (parts.size() < 3) return std::nullopt;
     std::optional<AchievementChangeType> type;
     for (int t = 0; t <= 4; ++t)
         if (ToString(AchievementChangeType(t)) == parts[1]) type = AchievementChangeType(t);
     if (!type) return std::nullopt;
-    int32_t value = 0;
-    const std::string& v = parts[2];
-    auto [ptr, ec] = std::from_chars(v.data() + (v.size() && v[0] == '+' ? 1 : 0), v.data() + v.size(), value);
-    if (ec != std::errc() || ptr != v.data() + v.size() || v.empty()) return std::nullopt;
-    return AchievementValue{parts[0], *type, value};
+    const std::optional<int32_t> value = engine::ParseInt<int32_t>(parts[2]);
+    if (!value) return std::nullopt;
+    return AchievementValue{parts[0], *type, *value};
 }
 
 engine::Task ProfileTextureRequest::ProcessWaitForLoad() {

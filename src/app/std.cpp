@@ -9,16 +9,13 @@
 #include "app/event_system.hpp"
 #include "app/g.hpp"
 #include "app/wall_clock.hpp"
+#include "engine/parse.hpp"
 #include "net/net_st.hpp"
 
 namespace {
 
 // A stored number that does not parse reads as the default, as a missing one does.
-int ParseInt(const std::string& text, int fallback) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
-}
+int ParseInt(const std::string& text, int fallback) { return engine::ParseInt<int>(text).value_or(fallback); }
 
 const char* Flag(bool on) { return on ? "true" : "false"; }
 

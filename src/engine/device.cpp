@@ -21,6 +21,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -106,18 +107,10 @@ std::string NewUniqueId() {
 
 // Written to a side file and renamed, so a crash never leaves a half-written identifier.
 void StoreUniqueId(const std::filesystem::path& file, const std::string& id) {
-    std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << id;
-        if (!out.flush()) {
-            Log::Error("Device: cannot write " + temporary.string());
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) Log::Error("Device: cannot write " + file.string() + ": " + ec.message());
+    std::string error;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(id.data());
+    if (!WriteFileReplacing(file.string(), {bytes, id.size()}, &error))
+        Log::Error("Device: cannot write " + file.string() + ": " + error);
 }
 
 bool SpawnXdgOpen(const std::string& url) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/audio.hpp"
 #include "engine/device.hpp"
@@ -92,6 +93,12 @@ void Engine::PostAppEvent(AppEvent event) {
 
 void Engine::CaptureAt(uint64_t frame, std::string path) { captures_.emplace(frame, std::move(path)); }
 
+std::vector<uint64_t> Engine::pendingCaptureFrames() const {
+    std::vector<uint64_t> frames;
+    for (auto& [frame, path] : captures_) frames.push_back(frame);
+    return frames;
+}
+
 void Engine::ApplyAppEvent(AppEvent event) {
     switch (event) {
         case AppEvent::Pause:
@@ -155,12 +162,15 @@ void Engine::Step() {
     if (renderer_ && (options_.video == EngineOptions::Video::Window || capture)) {
         renderer_->Render();
         for (auto it = first; it != last; ++it) {
-            if (renderer_->CapturePng(it->second))
+            if (renderer_->CapturePng(it->second)) {
                 Log::Info("Captured frame " + std::to_string(frame) + " to " + it->second);
-            else
+            } else {
+                ++failedCaptures_;
                 Log::Error("Capture of frame " + std::to_string(frame) + " to " + it->second + " failed");
+            }
         }
     } else if (capture) {
+        failedCaptures_ += int(std::distance(first, last));
         Log::Error("Capture asked for frame " + std::to_string(frame) + " but the engine runs without video");
     }
     captures_.erase(first, last);

@@ -63,8 +63,12 @@ public:
 
     // Application events from the window or from tests; thread-safe, applied at the next frame.
     void PostAppEvent(AppEvent event);
-    // Writes the screen to a PNG after the given frame has rendered.
+    // Writes the screen to a PNG after the given frame has rendered (headless: the 720x1280
+    // frame; in a window: the window as shown, bars included).
     void CaptureAt(uint64_t frame, std::string path);
+    // Captures that could not be written, and the frames of those not reached yet.
+    int failedCaptures() const { return failedCaptures_; }
+    std::vector<uint64_t> pendingCaptureFrames() const;
     // Called after every frame (the program uses it for scripted input).
     void SetFrameHook(std::function<void(uint64_t frame)> hook) { frameHook_ = std::move(hook); }
 
@@ -82,6 +86,7 @@ private:
     std::mutex eventMutex_;
     std::vector<AppEvent> appEvents_;
     std::multimap<uint64_t, std::string> captures_;
+    int failedCaptures_ = 0;
     std::function<void(uint64_t)> frameHook_;
 };
 

@@ -1,9 +1,9 @@
 #include "engine/input_script.hpp"
 
-#include <charconv>
 #include <sstream>
 
 #include "engine/engine.hpp"
+#include "engine/parse.hpp"
 
 namespace engine {
 namespace {
@@ -22,10 +22,6 @@ std::string_view NextWord(std::string_view& s) {
     return word;
 }
 
-template <class T> bool ParseNumber(std::string_view word, T& out) {
-    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc() && ptr == word.data() + word.size();
-}
 
 }  // namespace
 
@@ -44,18 +40,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             error = "line " + std::to_string(lineNo) + ": " + why;
             return std::nullopt;
         };
-        uint64_t frame;
-        if (!ParseNumber(NextWord(line), frame)) return fail("expected a frame number");
+        // A key's release goes on the next frame, so the last frame is one short of the largest.
+        const std::optional<uint64_t> frame = ParseInt<uint64_t>(NextWord(line), 0, INT64_MAX - 1);
+        if (!frame) return fail("expected a frame number");
         std::string verb(NextWord(line));
         ScriptedEvent e{};
         if (verb == "down" || verb == "up" || verb == "move") {
-            float x, y;
-            if (!ParseNumber(NextWord(line), x) || !ParseNumber(NextWord(line), y))
-                return fail("expected two coordinates after '" + verb + "'");
+            const std::optional<float> x = ParseFloat(NextWord(line)), y = ParseFloat(NextWord(line));
+            if (!x || !y) return fail("expected two coordinates after '" + verb + "'");
             e.kind = verb == "down" ? ScriptedEvent::Kind::PointerDown
                      : verb == "up" ? ScriptedEvent::Kind::PointerUp
                                     : ScriptedEvent::Kind::PointerMove;
-            e.position = {x, y};
+            e.position = {*x, *y};
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             std::string_view name = NextWord(line);
             e.key = KeyFromName(name);
@@ -64,7 +60,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (verb == "key") {
                 ScriptedEvent up = e;
                 up.kind = ScriptedEvent::Kind::KeyUp;
-                script.events_.emplace(frame + 1, up);
+                script.events_.emplace(*frame + 1, up);
             }
         } else if (verb == "text") {
             e.kind = ScriptedEvent::Kind::Text;
@@ -81,7 +77,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             return fail("unknown event '" + verb + "'");
         }
         if (!Trim(line).empty()) return fail("unexpected '" + std::string(Trim(line)) + "'");
-        script.events_.emplace(frame, std::move(e));
+        script.events_.emplace(*frame, std::move(e));
     }
     return script;
 }
@@ -104,6 +100,7 @@ void InputScript::Inject(uint64_t frame, Engine& engine) const {
 
 size_t InputScript::eventCount() const { return events_.size(); }
 
+uint64_t InputScript::firstFrame() const { return events_.empty() ? 0 : events_.begin()->first; }
 uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
 
 }  // namespace engine

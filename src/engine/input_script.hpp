@@ -37,6 +37,8 @@ public:
     // Injects the events of the given frame (they take effect in that frame's input step).
     void Inject(uint64_t frame, Engine& engine) const;
     size_t eventCount() const;
+    bool empty() const { return events_.empty(); }
+    uint64_t firstFrame() const;
     uint64_t lastFrame() const;
 
 private:

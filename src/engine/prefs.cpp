@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <exception>
 #include <mutex>
 
 #include "engine/log.hpp"
@@ -50,9 +51,35 @@ public:
     }
 
     void Close() {
+        if (depth_ > 0) Log::Error("Prefs: the store was closed inside a transaction; its writes are lost");
+        depth_ = 0;
         CloseDb();
         file_.clear();
     }
+
+    void Begin() {
+        if (depth_++ > 0) return;
+        rolledBack_ = false;
+        if (!db_) Open(Paths::DataDir());
+        if (db_) Exec("BEGIN IMMEDIATE");
+    }
+
+    // Ends one level; the outermost commits, or rolls back when any level failed.
+    void End(bool failed) {
+        if (depth_ == 0) return;
+        rolledBack_ = rolledBack_ || failed;
+        if (--depth_ > 0 || !db_) return;
+        if (rolledBack_) {
+            Exec("ROLLBACK");
+            return;
+        }
+        if (Exec("COMMIT"))
+            ++commits_;
+        else if (!sqlite3_get_autocommit(db_))
+            Exec("ROLLBACK");
+    }
+
+    long commits() const { return commits_; }
 
     // Runs a cached statement: bind fills its parameters, row reads the first result row.
     // A file found corrupt here is replaced and a write is run again on the fresh store.
@@ -67,6 +94,7 @@ public:
             if (rc == SQLITE_ROW && row) row(statement);
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
+            if (rc == SQLITE_DONE && id != kSelect && depth_ == 0) ++commits_;
             if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
             Log::Error(std::string("Prefs: ") + kStatementText[id] + " failed: " + sqlite3_errstr(rc));
             if (!IsCorrupt(rc)) return false;
@@ -78,6 +106,13 @@ public:
     }
 
 private:
+    bool Exec(const char* sql) {
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        Log::Error(std::string("Prefs: ") + sql + " failed: " + sqlite3_errmsg(db_));
+        return false;
+    }
+
     // Returns an SQLite result code; on failure nothing stays open and why says what went wrong.
     int TryOpen(const std::string& file, std::string& why) {
         sqlite3* db = nullptr;
@@ -105,6 +140,8 @@ private:
             if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
         }
         db_ = db;
+        // A store replaced inside a transaction goes on inside one, so its end still matches.
+        if (depth_ > 0) Exec("BEGIN IMMEDIATE");
         return SQLITE_OK;
     }
 
@@ -173,6 +210,9 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string file_;
+    int depth_ = 0;
+    bool rolledBack_ = false;
+    long commits_ = 0;
     std::array<sqlite3_stmt*, kStatementCount> statements_{};
 };
 
@@ -268,6 +308,21 @@ void Prefs::DeleteKey(const std::string& key) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     store.Run(kDelete, [&](sqlite3_stmt* s) { BindKey(s, key); });
+}
+
+Prefs::Transaction::Transaction() : uncaught_(std::uncaught_exceptions()) {
+    std::lock_guard lock(TheStore().mutex);
+    TheStore().Begin();
+}
+
+Prefs::Transaction::~Transaction() {
+    std::lock_guard lock(TheStore().mutex);
+    TheStore().End(std::uncaught_exceptions() > uncaught_);
+}
+
+long Prefs::DurableCommits() {
+    std::lock_guard lock(TheStore().mutex);
+    return TheStore().commits();
 }
 
 void Prefs::DeleteAll() {

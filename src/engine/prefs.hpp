@@ -1,6 +1,7 @@
 #pragma once
 // The preference store: typed key/value pairs in one SQLite file, "prefs.sqlite" in the data
-// folder. Every write is committed to disk before the call returns.
+// folder. Every write is committed to disk before the call returns, unless a Transaction is open:
+// then the writes made while it lives reach the disk together, in one commit at its end.
 #include <string>
 
 namespace engine {
@@ -28,6 +29,23 @@ public:
     static void DeleteAll();
     // Nothing to flush: every write is already durable.
     static void Save() {}
+
+    // Groups several writes into one durable commit, so that a kill leaves either all of them or
+    // none. A transaction opened while another is open joins it: the outermost one commits.
+    // Reads inside see the writes made so far. Leaving the scope by an exception rolls the whole
+    // outermost transaction back. Open and close it on one thread, and never across a task's wait.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        int uncaught_;
+    };
+    // How many commits have reached the disk since the process started (tests and benchmarks).
+    static long DurableCommits();
 };
 
 }  // namespace engine

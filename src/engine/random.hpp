@@ -10,13 +10,25 @@ class RandomStream {
 public:
     explicit RandomStream(uint64_t seed = 1) : gen_(seed) {}
     void Seed(uint64_t seed) { gen_.seed(seed); }
+    // Our own range functions over the engine's bits: the standard distributions draw different
+    // sequences in different standard libraries, and a seed must give the same game everywhere.
     int Range(int minInclusive, int maxExclusive) {
         if (maxExclusive <= minInclusive) return minInclusive;
-        return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(gen_);
+        const uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(minInclusive));
+        // Draws below 2^64 mod span are refused so that every result is equally likely.
+        const uint64_t refused = (0 - span) % span;
+        uint64_t bits;
+        do bits = gen_();
+        while (bits < refused);
+        return int(int64_t(minInclusive) + int64_t(bits % span));
     }
     float Range(float minInclusive, float maxInclusive) {
-        if (maxInclusive <= minInclusive) return minInclusive;
-        return std::uniform_real_distribution<float>(minInclusive, std::nextafter(maxInclusive, 1e30f))(gen_);
+        if (!(maxInclusive > minInclusive)) return minInclusive;
+        // 24 bits over 2^24 - 1 steps reach both ends exactly.
+        constexpr float kSteps = float((1u << 24) - 1);
+        const float t = float(gen_() >> 40) / kSteps;
+        const float v = minInclusive + (maxInclusive - minInclusive) * t;
+        return v < maxInclusive ? v : maxInclusive;
     }
     float value() { return Range(0.f, 1.f); }
     uint64_t Next() { return gen_(); }

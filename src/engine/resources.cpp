@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -66,26 +68,75 @@ bool IsSafeAssetPath(const std::string& path) {
     return true;
 }
 
-std::optional<fs::path> FindIn(const std::string& root, const std::string& path) {
-    if (root.empty()) return std::nullopt;
-    std::error_code ec;
-    fs::path exact = fs::path(root) / path;
-    if (fs::is_regular_file(exact, ec)) return exact;
+// What a load asks for, so that a name without extension picks the right one of several files
+// (stage.spb beside stage.png): bytes prefer binary assets, images only take image files.
+enum class AssetKind { Any, Text, Bytes, Image };
 
-    // Name without extension: pick the first match by file name so the choice is stable.
-    const fs::path folder = exact.parent_path();
-    const std::string name = exact.filename().string();
+// Extensions in order of preference; lists marked exclusive take nothing else.
+struct KindRule {
+    std::vector<std::string_view> preferred;
+    bool exclusive = false;
+};
+
+const KindRule& RuleOf(AssetKind kind) {
+    static const KindRule any{};
+    static const KindRule text{{".txt", ".json", ".csv", ".u8csv", ".xml", ".bytes"}, false};
+    static const KindRule bytes{{".spb", ".bytes"}, false};
+    static const KindRule image{{".png", ".jpg", ".jpeg", ".bmp", ".tga", ".gif", ".webp"}, true};
+    switch (kind) {
+        case AssetKind::Text: return text;
+        case AssetKind::Bytes: return bytes;
+        case AssetKind::Image: return image;
+        case AssetKind::Any: break;
+    }
+    return any;
+}
+
+std::string LowerExtension(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+// The exact file in either root first; else, over both roots, the file named path + extension
+// whose extension the kind prefers most, then the earlier root, then the smaller file name.
+std::optional<fs::path> FindAsset(const std::string& path, AssetKind kind) {
+    const std::string roots[] = {Paths::AssetsDir(), Paths::GeneratedAssetsDir()};
+    std::error_code ec;
+    for (const std::string& root : roots) {
+        if (root.empty()) continue;
+        fs::path exact = fs::path(root) / path;
+        if (fs::is_regular_file(exact, ec)) return exact;
+    }
+    const KindRule& rule = RuleOf(kind);
     std::optional<fs::path> best;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& candidate = it->path();
-        if (!candidate.has_extension() || candidate.stem().string() != name) continue;
-        if (!it->is_regular_file(ec)) continue;
-        if (!best || candidate.filename() < best->filename()) best = candidate;
+    size_t bestRank = 0, bestRoot = 0;
+    for (size_t r = 0; r < std::size(roots); ++r) {
+        if (roots[r].empty()) continue;
+        const fs::path exact = fs::path(roots[r]) / path;
+        const fs::path folder = exact.parent_path();
+        const std::string name = exact.filename().string();
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path& candidate = it->path();
+            if (!candidate.has_extension() || candidate.stem().string() != name) continue;
+            if (!it->is_regular_file(ec)) continue;
+            const std::string ext = LowerExtension(candidate);
+            auto at = std::find(rule.preferred.begin(), rule.preferred.end(), ext);
+            if (at == rule.preferred.end() && rule.exclusive) continue;
+            const size_t rank = size_t(at - rule.preferred.begin());
+            const bool better = !best || rank < bestRank || (rank == bestRank && r < bestRoot) ||
+                                (rank == bestRank && r == bestRoot && candidate.filename() < best->filename());
+            if (better) {
+                best = candidate;
+                bestRank = rank;
+                bestRoot = r;
+            }
+        }
     }
     return best;
 }
 
-std::optional<fs::path> ResolveAsset(const std::string& path) {
+std::optional<fs::path> ResolveAsset(const std::string& path, AssetKind kind = AssetKind::Any) {
     if (path.empty()) {
         Log::Error("Resources: empty path");
         return std::nullopt;
@@ -94,9 +145,7 @@ std::optional<fs::path> ResolveAsset(const std::string& path) {
         Log::Error("Resources: refused a path outside the assets folder: " + path);
         return std::nullopt;
     }
-    for (const std::string& root : {Paths::AssetsDir(), Paths::GeneratedAssetsDir()})
-        if (auto found = FindIn(root, path)) return found;
-    return std::nullopt;
+    return FindAsset(path, kind);
 }
 
 template <typename Container>
@@ -251,17 +300,18 @@ std::vector<uint8_t> EncodePng(const Image& image) {
 }
 
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path) {
-    auto file = ResolveAsset(path);
+    auto file = ResolveAsset(path, AssetKind::Bytes);
     return file ? ReadFile<std::vector<uint8_t>>(*file) : std::nullopt;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
-    auto file = ResolveAsset(path);
+    auto file = ResolveAsset(path, AssetKind::Text);
     return file ? ReadFile<std::string>(*file) : std::nullopt;
 }
 
 std::optional<Image> Resources::LoadImage(const std::string& path) {
-    auto bytes = LoadBytes(path);
+    auto file = ResolveAsset(path, AssetKind::Image);
+    auto bytes = file ? ReadFile<std::vector<uint8_t>>(*file) : std::nullopt;
     return bytes ? DecodeImage(*bytes) : std::nullopt;
 }
 

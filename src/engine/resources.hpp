@@ -41,8 +41,9 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes);
 std::vector<uint8_t> EncodePng(const Image& image);
 
 // Loads assets by path relative to Paths::AssetsDir() (then Paths::GeneratedAssetsDir()), with or
-// without the file's extension: the exact name is tried first, then name + any extension in
-// that folder.
+// without the file's extension: the exact name is tried first in both folders, then name + an
+// extension, chosen over both folders by what is loaded: bytes prefer .spb and .bytes, text
+// prefers text files, images take image files only; among equals the source folder wins.
 class Resources {
 public:
     static std::optional<std::string> LoadText(const std::string& path);

@@ -401,6 +401,12 @@ void Scenes::Register(std::string name, Builder builder) { SceneRegistry()[std::
 
 bool Scenes::Exists(std::string_view name) { return SceneRegistry().count(name) > 0; }
 
+std::vector<std::string> Scenes::Names() {
+    std::vector<std::string> names;
+    for (auto& [name, builder] : SceneRegistry()) names.push_back(name);
+    return names;
+}
+
 void Scenes::LoadScene(std::string name) {
     if (!Exists(name)) {
         Log::Error("Scene '" + name + "' is not registered");

@@ -129,6 +129,8 @@ public:
     using Builder = std::function<void()>;
     static void Register(std::string name, Builder builder);
     static bool Exists(std::string_view name);
+    // Every registered name, sorted.
+    static std::vector<std::string> Names();
     // Loaded at the end of the current frame; objects not kept across loads are destroyed first.
     static void LoadScene(std::string name);
     static const std::string& ActiveScene();

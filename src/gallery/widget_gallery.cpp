@@ -56,12 +56,25 @@ UILabel* Label(SceneObject* o, const std::string& text, int size, Color color, i
     return l;
 }
 
-// Each language's name for itself, with its code.
+// A line in each of the game's languages, with its code: Arabic mixes in a number and a Latin
+// word, Hindi has a vowel sign written before its consonant, Thai stacks its marks.
 const char* const kLanguages[][2] = {
-    {"한국어", "ko"},        {"English", "en"},   {"日本語", "ja"},          {"简体中文", "zh-Hans"},
-    {"繁體中文", "zh-Hant"}, {"Português", "pt"}, {"Español", "es"},         {"Deutsch", "de"},
-    {"Русский", "ru"},       {"العربية", "ar"},   {"Français", "fr"},        {"Bahasa Indonesia", "id"},
-    {"Italiano", "it"},      {"Tiếng Việt", "vi"}, {"हिन्दी", "hi"},          {"ไทย", "th"},
+    {"공을 던져 블록을 모두 깨세요!", "ko"},
+    {"Launch the balls, break every block!", "en"},
+    {"ボールを投げてブロックを壊そう！", "ja"},
+    {"发射小球，打碎所有方块！", "zh-Hans"},
+    {"發射小球，打碎所有方塊！", "zh-Hant"},
+    {"Lance as bolas e quebre os blocos!", "pt"},
+    {"¡Lanza las bolas y rompe los bloques!", "es"},
+    {"Wirf die Bälle, zerbrich die Blöcke!", "de"},
+    {"Бросай шары и разбей все блоки!", "ru"},
+    {"اربح 250 جوهرة في Volley اليوم!", "ar"},
+    {"Lance les balles, casse les blocs !", "fr"},
+    {"Luncurkan bola, hancurkan balok!", "id"},
+    {"Lancia le palle, rompi i blocchi!", "it"},
+    {"Phóng bóng và phá vỡ mọi khối gạch!", "vi"},
+    {"गेंदें फेंकें और सिक्के जीतें!", "hi"},
+    {"ยิงลูกบอลให้โดนบล็อกทุกก้อน", "th"},
 };
 const char* const kIcons[] = {"icon_star", "icon_gem", "icon_gold", "icon_heart"};
 
@@ -87,14 +100,17 @@ void BuildList(SceneObject* root) {
     grid->cellHeight = 70;
 
     int index = 0;
-    for (const auto& [name, code] : kLanguages) {
+    for (const auto& [line, code] : kLanguages) {
         SceneObject* row = Child(gridObject, "Row " + std::string(code), {});
         Sprite(row, "panel_white", 600, 62, 1, true)->SetColor(index % 2 ? Color::FromHex(0xE3EDF8FF) : Color::White());
         row->AddComponent<UIBoxCollider>();
         row->AddComponent<UIDragScrollView>();
         Sprite(Child(row, "Icon", {-268, 0}), kIcons[index % 4], 44, 44, 2);
-        Label(Child(row, "Name", {-234, 0}), name, 30, kDarkText, 3, Pivot::Left);
-        Label(Child(row, "Code", {282, 0}), code, 22, Color::FromHex(0x78909CFF), 3, Pivot::Right);
+        // A box of its own, so that the Arabic line aligns to its start, the right.
+        UILabel* text = Label(Child(row, "Line", {-234, 0}), line, 28, kDarkText, 3, Pivot::Left);
+        text->SetOverflowMethod(UILabel::Overflow::ShrinkContent);
+        text->SetDimensions(420, 40);
+        Label(Child(row, "Code", {282, 0}), code, 20, Color::FromHex(0x78909CFF), 3, Pivot::Right);
         ++index;
     }
 }

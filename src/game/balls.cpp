@@ -56,7 +56,7 @@ void Broker::FixedUpdate() {
 void Broker::DownTrigger() {
     if (Rigidbody2D* b = ownBody()) b->SetVelocity({});
     Vec3 p = transform().localPosition();
-    transform().SetLocalPosition({std::clamp(p.x, -343.f, 343.f), 0, 0});
+    transform().SetLocalPosition({std::clamp(p.x, -GlobalDefines::g_BallLandMaxX, GlobalDefines::g_BallLandMaxX), 0, 0});
     if (CircleCollider2D* c = ownCollider()) c->SetIsTrigger(true);
     if (BallManager* m = BallManager::Instance()) m->DownTrigger(this);
 }

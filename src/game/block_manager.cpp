@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
 #include "engine/prefs.hpp"
 #include "engine/time.hpp"
 #include "game/ball_manager.hpp"
@@ -701,9 +702,7 @@ void BlockManager::SaveUserdata(UserData& data) {
 void BlockManager::LoadUserdata(UserData& data) {
     BallManager* balls = BallManager::Instance();
     const std::string text = GameServices::I().LoadText("Stage", "0");
-    int s = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
-    if (ec != std::errc() || p != text.data() + text.size() || s < 0) s = 0;
+    const int s = engine::ParseInt<int>(text, 0).value_or(0);
     stage = s;
     if (s == 0 || !data.hasRows()) {
         if (balls) balls->MakeNewGame();

@@ -1,14 +1,19 @@
 #include "game/data_manager.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
+#include "engine/prefs.hpp"
+#include "engine/strings.hpp"
 #include "engine/resources.hpp"
 #include "game/ball_manager.hpp"
 #include "game/block_manager.hpp"
 #include "game/game_services.hpp"
+#include "game/global_defines.hpp"
 #include "game/player_manager.hpp"
 
 using ordered_json = nlohmann::ordered_json;
@@ -19,7 +24,8 @@ std::string UserData::ToJson() const {
     for (int i = 0; i < 9; ++i) j["mapBlockKind" + std::to_string(i + 1)] = mapBlockKind[i];
     j["Stage"] = Stage;
     j["BallIngre"] = BallIngre;
-    j["BallStartX"] = BallStartX;
+    // JSON has no infinity: it would be written as null and the next start would lose the record.
+    j["BallStartX"] = std::isfinite(BallStartX) ? BallStartX : 0.f;
     j["multipleUsed"] = multipleUsed;
     j["Star"] = Star;
     j["itemUseCount"] = itemUseCount;
@@ -42,8 +48,9 @@ std::optional<UserData> UserData::FromJson(const std::string& text) {
         if (size && it->size() != size) return false;
         out.clear();
         for (auto& v : *it) {
-            if (!v.is_number_integer()) return false;
-            out.push_back(v.get<int>());
+            const std::optional<int> n = engine::JsonInt<int>(v);
+            if (!n) return false;
+            out.push_back(*n);
         }
         return true;
     };
@@ -55,14 +62,15 @@ std::optional<UserData> UserData::FromJson(const std::string& text) {
         auto it = j.find(key);
         if (it == j.end()) return true;  // a default-valued member may be absent
         using T = std::decay_t<decltype(out)>;
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!it->is_boolean()) return false;
-        } else if constexpr (std::is_same_v<T, float>) {
-            if (!it->is_number()) return false;
-        } else {
-            if (!it->is_number_integer()) return false;
-        }
-        out = it->get<T>();
+        std::optional<T> v;
+        if constexpr (std::is_same_v<T, bool>)
+            v = it->is_boolean() ? std::optional<bool>(it->template get<bool>()) : std::nullopt;
+        else if constexpr (std::is_same_v<T, float>)
+            v = engine::JsonFloat(*it);
+        else
+            v = engine::JsonInt<int>(*it);
+        if (!v) return false;
+        out = *v;
         return true;
     };
     bool ok = scalar("Stage", d.Stage) && scalar("BallIngre", d.BallIngre) && scalar("BallStartX", d.BallStartX) &&
@@ -70,7 +78,8 @@ std::optional<UserData> UserData::FromJson(const std::string& text) {
               scalar("useReattackChance", d.useReattackChance) && scalar("itemUseAchieve", d.itemUseAchieve) &&
               scalar("gameOvered", d.gameOvered) && scalar("bestBreak", d.bestBreak) &&
               scalar("playGameCount", d.playGameCount);
-    if (!ok) return std::nullopt;
+    // The first ball to land sets the start point, so a saved one lies on the floor of the field.
+    if (!ok || std::fabs(d.BallStartX) > GlobalDefines::g_BallLandMaxX) return std::nullopt;
     if (j.contains("itemUseCount") && !intArray("itemUseCount", d.itemUseCount, 0)) return std::nullopt;
     if (j.contains("UpgradeLevel") && !intArray("UpgradeLevel", d.UpgradeLevel, 0)) return std::nullopt;
     return d;
@@ -81,13 +90,13 @@ void DataManager::Load_userData() {
     loadTry = true;
     std::string text = GameServices::I().LoadText("userData", "");
     if (text.empty()) {
-        // The older save file is read as text; its decryption belongs to the content-file reader.
+        // The older save file, an encrypted content file in the persistent folder.
         const std::string path = engine::Paths::DataDir() + "/SaveData_data.json";
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return;
-        auto bytes = engine::Resources::LoadText(path);
-        if (!bytes) return;
-        text = *bytes;
+        std::optional<std::string> older = GameServices::I().LoadContentText(path);
+        if (!older) return;
+        text = *older;
     }
     if (text.empty()) return;
     std::optional<UserData> parsed = UserData::FromJson(text);
@@ -104,6 +113,8 @@ void DataManager::Load_userData() {
 void DataManager::Save_nowData() { GameServices::I().SaveText("userData", userData.ToJson()); }
 
 void DataManager::Save_userdata() {
+    // The stage, the field and the player's record are one commit: a kill never mixes them.
+    engine::Prefs::Transaction transaction;
     BlockManager* blocks = BlockManager::Instance();
     if (BallManager* b = BallManager::Instance()) b->SaveUserdata(userData);
     if (blocks) blocks->SaveUserdata(userData);
@@ -113,6 +124,7 @@ void DataManager::Save_userdata() {
 }
 
 void DataManager::Save_playerData() {
+    engine::Prefs::Transaction transaction;
     if (PlayerManager* p = PlayerManager::Instance()) p->SaveUserdata(userData);
     Save_nowData();
 }
@@ -133,10 +145,20 @@ bool DataManager::Load_ballData() {
     for (auto& e : j["ballProduct"]) {
         if (!e.is_object()) continue;
         BallData b;
-        b.index = e.value("index", 0);
-        b.name = e.value("name", std::string());
-        b.size = e.value("size", 0);
-        b.price = e.value("price", 0);
+        auto number = [&](const char* key) {
+            auto it = e.find(key);
+            return it == e.end() ? std::optional<int>(0) : engine::JsonInt<int>(*it, 0);
+        };
+        const auto index = number("index"), size = number("size"), price = number("price");
+        auto name = e.find("name");
+        if (!index || !size || !price || (name != e.end() && !name->is_string())) {
+            engine::Log::Error("DataManager.Load_ballData : a ball entry with a bad member is skipped");
+            continue;
+        }
+        b.index = *index;
+        b.name = name == e.end() ? std::string() : name->get<std::string>();
+        b.size = *size;
+        b.price = *price;
         ballData.push_back(b);
     }
     return true;
@@ -144,16 +166,8 @@ bool DataManager::Load_ballData() {
 
 void DataManager::Load_ownBalls(const std::string& data) {
     ownBalls.clear();
-    size_t start = 0;
-    while (start <= data.size()) {
-        size_t comma = data.find(',', start);
-        if (comma == std::string::npos) comma = data.size();
-        std::string_view piece(data.data() + start, comma - start);
-        int v = 0;
-        auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-        if (!piece.empty() && ec == std::errc() && p == piece.data() + piece.size()) ownBalls.push_back(v);
-        start = comma + 1;
-    }
+    for (const std::string& piece : engine::Split(data, ','))
+        if (const std::optional<int> id = engine::ParseInt<int>(piece, 0)) ownBalls.push_back(*id);
     if (std::find(ownBalls.begin(), ownBalls.end(), 0) == ownBalls.end()) ownBalls.push_back(0);
 }
 

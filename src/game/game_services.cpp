@@ -1,12 +1,23 @@
 #include "game/game_services.hpp"
 
+#include "app/g.hpp"
+#include "app/resource_manager.hpp"
 #include "app/std.hpp"
+#include "engine/log.hpp"
 #include "net/net_st.hpp"
 
 GameServices GameServices::Defaults() {
     GameServices s;
     s.LoadText = [](const std::string& key, const std::string& def) { return Net_ST::I().LOADTEXT(key, def); };
     s.SaveText = [](const std::string& key, const std::string& value) { Net_ST::I().SAVETEXT(key, value); };
+    s.LoadContentText = [](const std::string& path) -> std::optional<std::string> {
+        try {
+            return G::ResourceManager().LoadText(path, true);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("Contents LoadText Failed: ") + e.what());
+            return std::nullopt;
+        }
+    };
     // The player values and the wallet live in the server client, which keeps an offline copy.
     s.OFF_Load = [](engine::Component& host, std::shared_ptr<PlayerValues> values, std::function<void()> done) {
         host.StartTask(Net_ST::I().OFF_Load(std::move(values), std::move(done), false));

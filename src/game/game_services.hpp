@@ -5,6 +5,7 @@
 // replace any hook.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ struct GameServices {
     // Scrambled local store (Net_ST.LOADTEXT / SAVETEXT).
     std::function<std::string(const std::string& key, const std::string& defaultValue)> LoadText;
     std::function<void(const std::string& key, const std::string& value)> SaveText;
+    // A content file read with decryption (ResourceManager.LoadText): the older save file.
+    std::function<std::optional<std::string>(const std::string& path)> LoadContentText;
 
     // Private player values (Net_ST.OFF_Load / OFF_Save), run on host; done is called once the
     // values are filled in or stored. OFF_Save sets the wallet's gems at once when it holds "gem".

@@ -30,6 +30,8 @@ inline constexpr int g_UpgradeBeamXMax = 10;
 inline constexpr int g_UpgradeBeamYMax = 10;
 inline constexpr int g_UpgradeBeamCrossMax = 10;
 inline constexpr int g_FixedHeight = 1280;
+// A landed ball's centre stays this far from the middle, inside the side walls.
+inline constexpr float g_BallLandMaxX = 343;
 
 enum g_GameState : int { STOP = -1, WAIT = 0, DRAG = 1, SHOOT = 2, OVER = 3, POPUP = 4 };
 

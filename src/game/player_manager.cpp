@@ -1,8 +1,12 @@
 #include "game/player_manager.hpp"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
 
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
 #include "engine/prefs.hpp"
 #include "game/ball_manager.hpp"
 #include "game/data_manager.hpp"
@@ -19,10 +23,27 @@ std::string SetLine(const PlayerValues& values) {
     return line;
 }
 
-bool ParseInt(const std::string& s, int& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+// No upgrade has more levels than this.
+constexpr int kMaxUpgradeLevel = std::max({g_UpgradeBallMax, g_UpgradeBeamXMax, g_UpgradeBeamYMax, g_UpgradeBeamCrossMax});
+
+int SaturatingAdd(int a, int b) {
+    int sum;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<int>::max() : sum;
 }
+
+int SaturatingMul(int a, int b) {
+    int product;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<int>::max() : product;
+}
+
+// Fibonacci numbers up to the first that no longer fits an int; later ones saturate.
+constexpr int kFibCount = 47;
+constexpr std::array<int, kFibCount> kFib = [] {
+    std::array<int, kFibCount> f{0, 1};
+    for (int i = 2; i < kFibCount; ++i) f[size_t(i)] = f[size_t(i - 1)] + f[size_t(i - 2)];
+    return f;
+}();
+int Fib(int n) { return n < kFibCount ? kFib[size_t(n)] : std::numeric_limits<int>::max(); }
 
 }  // namespace
 
@@ -41,7 +62,7 @@ int PlayerManager::GetItemPrice(int kind) const {
 void PlayerManager::PriceStep(int kind) {
     int a = itemPrice1[size_t(kind)], b = itemPrice2[size_t(kind)];
     itemPrice1[size_t(kind)] = b;
-    itemPrice2[size_t(kind)] = a + b;
+    itemPrice2[size_t(kind)] = SaturatingAdd(a, b);
 }
 
 void PlayerManager::UseItem(int kind) {
@@ -60,12 +81,19 @@ void PlayerManager::UseItem(int kind) {
             engine::Prefs::SetInt("AchieveItem", st.value);
         }
     if (itemUse[size_t(kind)] > 0) PriceStep(kind);
-    itemUse[size_t(kind)] += 1;
+    itemUse[size_t(kind)] = SaturatingAdd(itemUse[size_t(kind)], 1);
 }
 
+// The price pair after use - 1 steps of (a, b) -> (b, a + b), in closed form: a saved count of
+// any size costs no time, and a price too large for an int stays at the largest.
 void PlayerManager::SetItemPrice(int kind, int use) {
     if (kind < 0 || kind > 3) return;
-    for (int i = 1; i < use; ++i) PriceStep(kind);
+    const int a = itemPrice1[size_t(kind)], b = itemPrice2[size_t(kind)];
+    auto second = [&](int steps) { return SaturatingAdd(SaturatingMul(Fib(steps), a), SaturatingMul(Fib(steps + 1), b)); };
+    const int steps = use - 1;
+    if (steps <= 0) return;
+    itemPrice1[size_t(kind)] = second(steps - 1);
+    itemPrice2[size_t(kind)] = second(steps);
 }
 
 int PlayerManager::GetUpgradePrice(int kind) const {
@@ -146,8 +174,11 @@ void PlayerManager::Off_Load() {
         if (!me) return;
         BallManager* balls = BallManager::Instance();
         for (auto& [key, text] : *values) {
-            int v = 0;
-            if (text.empty() || !ParseInt(text, v)) continue;
+            // A level beyond its cap is refused like text: it would add balls without end.
+            const bool level = key != "score_week";
+            const std::optional<int> parsed = engine::ParseInt<int>(text, 0, level ? kMaxUpgradeLevel : INT32_MAX);
+            if (!parsed) continue;
+            const int v = *parsed;
             if (key == "up_ball") {
                 me->ballUpgrade = v;
                 if (balls) {

@@ -15,6 +15,7 @@
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
+#include "engine/strings.hpp"
 
 namespace {
 
@@ -170,17 +171,6 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> SplitOnComma(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return parts;
-        start = comma + 1;
-    }
-}
-
 std::string LowerAscii(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -302,12 +292,14 @@ std::string Net_ST::LOADTEXT(const std::string& _key, const std::string& _defaul
 void Net_ST::SAVETEXT(const std::string& _key, const std::optional<std::string>& _val) {
     const std::string name = Invers_233(_key);
     const std::string value = AsText(_val.value_or(""));
+    // The value and the key list it joins are one commit.
+    engine::Prefs::Transaction transaction;
     engine::Prefs::SetString(name, Base64Encode(Invers_233(CheckOf(value) + "," + value)));
     SAVETEXT_keys(name);
 }
 
 void Net_ST::SAVETEXT_keys(const std::string& _key) {
-    std::vector<std::string> names = SplitOnComma(LOADTEXT(kSaveKeyListKey, ""));
+    std::vector<std::string> names = engine::Split(LOADTEXT(kSaveKeyListKey, ""), ',');
     if (_key.empty()) return;
     for (const auto& n : names)
         if (n == _key) return;
@@ -324,10 +316,11 @@ void Net_ST::SAVETEXT_keys(const std::string& _key) {
 }
 
 void Net_ST::ACCOUNT_Init() {
+    engine::Prefs::Transaction transaction;
     const bool policy = STD::I().MAINMENU_POLICY();
     const std::string offList = LOADTEXT("BIG_BANNER_OFFLIST", "");
     const std::string offTime = LOADTEXT("BIG_BANNER_OFFTIME", "0");
-    for (const std::string& name : SplitOnComma(LOADTEXT(kSaveKeyListKey, ""))) {
+    for (const std::string& name : engine::Split(LOADTEXT(kSaveKeyListKey, ""), ',')) {
         if (name.empty()) continue;
         try {
             engine::Prefs::DeleteKey(name);

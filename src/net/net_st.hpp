@@ -123,6 +123,10 @@ public:
     engine::Task Receive_Coroutine(EventRef _sender, std::shared_ptr<QueueObj> _result);
     // Forgets the kept results of one sender, of every sender when none.
     void Clear_Coroutine(EventRef _sender);
+    // A request line the client will not send (a NUL in it, a text that cannot be quoted): the
+    // sender gets SERVER_MSG_REQ_INVALID_VAL at once, as if the server had refused it, and
+    // nothing is queued.
+    void RefuseRequest(EventRef _sender, MSG_TYPE _netType, const std::string& _why);
     bool OfflineException(EventRef _sender, MSG_TYPE _netType, const std::string& _msg, bool _mustFirst);
     void Connect(bool isReconnect, EventRef _sender);
     void Connect() { Connect(false, nullptr); }

@@ -9,17 +9,6 @@
 
 namespace {
 
-std::string AdName(AD_TYPE type) {
-    switch (type) {
-        case AD_TYPE::band: return "band";
-        case AD_TYPE::full: return "full";
-        case AD_TYPE::movie_s: return "movie_s";
-        case AD_TYPE::movie_e: return "movie_e";
-        case AD_TYPE::offerwall: return "offerwall";
-    }
-    return std::to_string(int(type));
-}
-
 std::string PvpName(PVP_RESULT result) {
     switch (result) {
         case PVP_RESULT::win: return "win";
@@ -33,12 +22,9 @@ std::string PvpName(PVP_RESULT result) {
 std::string MoreInfo(const std::optional<std::string>& more) { return more && !more->empty() ? "|" + *more : ""; }
 
 // Free text that cannot travel as one quoted field is refused rather than sent broken.
-bool Quotable(const char* builder, std::initializer_list<const std::string*> texts) {
-    for (const std::string* t : texts) {
-        if (net::CanQuote(*t)) continue;
-        engine::Log::Warning(std::string("Net_ST.") + builder + " : a text that cannot be quoted was refused");
-        return false;
-    }
+bool Quotable(std::initializer_list<const std::string*> texts) {
+    for (const std::string* t : texts)
+        if (!net::CanQuote(*t)) return false;
     return true;
 }
 
@@ -135,7 +121,7 @@ void Net_ST::Call_PrivateValAdd(EventRef s, const std::string& _name, int _val) 
     Send(s, MSG_TYPE::VALUE_ADD, "ad||" + _name + "|" + std::to_string(_val));
 }
 void Net_ST::Call_PrivateValAppend(EventRef s, const std::string& _name, const std::string& _val) {
-    if (!Quotable("Call_PrivateValAppend", {&_val})) return;
+    if (!Quotable({&_val})) return RefuseRequest(s, MSG_TYPE::VALUE_APPEND, "a text that cannot be quoted");
     Send(s, MSG_TYPE::VALUE_APPEND, "ap||" + _name + "|" + CPC(_val));
 }
 void Net_ST::Call_ArrayValGet(EventRef s, const std::string& _array_name, const std::string& _val_name) {
@@ -225,7 +211,7 @@ void Net_ST::Call_MailSend_Nick(EventRef s, const std::string& _receiverName, co
     Send(s, MSG_TYPE::MAIL_SEND, "m_s_nick||" + _receiverName + "|" + _senderName + "|" + _title + "|" + _text + "|" + _data);
 }
 void Net_ST::Call_MailAdmin(EventRef s, const std::string& _title, const std::string& _text, const std::string& _type) {
-    if (!Quotable("Call_MailAdmin", {&_title, &_text})) return;
+    if (!Quotable({&_title, &_text})) return RefuseRequest(s, MSG_TYPE::MAIL_ADMIN, "a text that cannot be quoted");
     Send(s, MSG_TYPE::MAIL_ADMIN, "m_s_admin||" + _type + "|" + CPC(_title) + "|" + CPC(_text));
 }
 
@@ -236,7 +222,7 @@ void Net_ST::Call_Push(EventRef s, const std::string& _fNum, const std::string& 
     Send(s, MSG_TYPE::PUSH, "push||" + _fNum + "|" + _delaySec + "|" + _msg);
 }
 void Net_ST::Call_Message_Nick(EventRef s, const std::string& _msg, const std::string& _NICKs) {
-    if (!Quotable("Call_Message_Nick", {&_msg})) return;
+    if (!Quotable({&_msg})) return RefuseRequest(s, MSG_TYPE::TALK, "a text that cannot be quoted");
     Send(s, MSG_TYPE::TALK, "talk||" + CPC(_msg) + "|" + _NICKs);
 }
 
@@ -249,7 +235,7 @@ void Net_ST::Call_PayLog(EventRef s, const std::string& _pay_name, int _money, c
 }
 void Net_ST::Call_PayLog_Find(EventRef s, const std::string& _pay_names) { Send(s, MSG_TYPE::PAY_LOG_FIND, "pay_find||" + _pay_names); }
 void Net_ST::Call_PayAdLog(EventRef s, AD_TYPE _ad_type, const std::string& _ad_position, int _addVAl) {
-    Send(s, MSG_TYPE::PAY_AD_LOG, "pay_ad||" + AdName(_ad_type) + "|" + _ad_position + "|" + std::to_string(_addVAl));
+    Send(s, MSG_TYPE::PAY_AD_LOG, std::string("pay_ad||") + ToString(_ad_type) + "|" + _ad_position + "|" + std::to_string(_addVAl));
 }
 
 // --- coupons, ranking, gacha

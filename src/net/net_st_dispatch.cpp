@@ -1,6 +1,7 @@
 // Net_ST: the request queue, reply dispatch, pushes and the recent results.
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "app/g.hpp"
@@ -8,6 +9,7 @@
 #include "app/wall_clock.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
 #include "net/net_st.hpp"
 #include "plugins/native_services.hpp"
 
@@ -19,12 +21,12 @@ bool IsLoginType(MSG_TYPE t) {
     return t == MSG_TYPE::LOGIN || t == MSG_TYPE::LOGIN_SOCIAL || t == MSG_TYPE::LOGIN_LOSTPASS;
 }
 
-// A decimal integer, the whole text; throws otherwise (the dispatcher's failures end a line).
-int ParseInt(const std::string& text) {
-    size_t used = 0;
-    const int v = std::stoi(text, &used);
-    if (used != text.size()) throw std::invalid_argument("not a number: " + text);
-    return v;
+// The code n of an "ERR|n" or "MSG|n" reply, delivered as type 1000 + n; throws when it is not a
+// code (the dispatcher's failures end a line).
+int ErrorCode(const std::string& text) {
+    const auto n = engine::ParseInt<int>(text, 0, std::numeric_limits<int>::max() - 1000);
+    if (!n) throw std::invalid_argument("not an error code: " + text);
+    return *n;
 }
 
 }  // namespace
@@ -129,6 +131,8 @@ void Net_ST::Exit() {
 }
 
 void Net_ST::Send(EventRef _sender, MSG_TYPE _netType, std::string _msg, bool _mustFirst) {
+    // A NUL would end the line on the wire; removing it would change the player's text.
+    if (_msg.find('\0') != std::string::npos) return RefuseRequest(_sender, _netType, "a NUL character");
     if (Get_State() == SOCKET_STATE::DISCONNECT) {
         if (OfflineException(_sender, _netType, _msg, _mustFirst)) return;
         Connect(false, nullptr);
@@ -142,6 +146,17 @@ void Net_ST::Send(EventRef _sender, MSG_TYPE _netType, std::string _msg, bool _m
     }
     m_msgQueue.push_back(std::make_shared<QueueObj>(_sender, _netType, std::move(_msg)));
     m_last_sender = _sender;
+}
+
+void Net_ST::RefuseRequest(EventRef _sender, MSG_TYPE _netType, const std::string& _why) {
+    engine::Log::Warning("Net_ST.Send : " + ToString(_netType) + " refused: " + _why);
+    const int code = int(MSG_TYPE::SERVER_MSG_REQ_INVALID_VAL) - 1000;
+    auto obj = std::make_shared<QueueObj>(_sender, _netType, "");
+    obj->IsError = QueueObj::ERR_TYPE::MSG;
+    obj->m_msg_receive = std::make_shared<MSG_paser>("MSG|" + std::to_string(code), 0);
+    obj->m_msg_receive->NextToken();
+    obj->m_msg_receive->NextToken();
+    Receive_Copy(MSG_TYPE::SERVER_MSG_REQ_INVALID_VAL, obj);
 }
 
 bool Net_ST::OfflineException(EventRef _sender, MSG_TYPE _netType, const std::string& _msg, bool) {
@@ -185,7 +200,7 @@ void Net_ST::Receive_Parse(const std::string& _msg) {
         const std::string word = cursor->NextToken();
 
         if (word == "ERR") {
-            const int n = ParseInt(cursor->NextToken());
+            const int n = ErrorCode(cursor->NextToken());
             // A refused re-login would otherwise reconnect, re-login and be refused again in a
             // tight loop: after that one the transport's own reconnect timer decides.
             const std::string& sent = obj->m_msg_send;
@@ -206,7 +221,7 @@ void Net_ST::Receive_Parse(const std::string& _msg) {
             return;
         }
         if (word == "MSG") {
-            const int n = ParseInt(cursor->NextToken());
+            const int n = ErrorCode(cursor->NextToken());
             if (n == 4) {
                 if (MSG_Event* alert = m_alert_receiver.get()) {
                     MSG_paser whole(_msg, 0);
@@ -282,8 +297,9 @@ void Net_ST::HandleSpecial(QueueObj& obj, MSG_paser& cursor, const std::string&)
             const nlohmann::json table = nlohmann::json::parse(LOADTEXT("INVEN_TEXT", " "));
             std::map<int, nlohmann::json> prices;
             for (const auto& item : table) {
-                const int uid = item.at("uid").get<int>();
-                if (!prices.emplace(uid, item).second) throw std::runtime_error("repeated uid " + std::to_string(uid));
+                const std::optional<int> uid = engine::JsonInt<int>(item.at("uid"));
+                if (!uid) throw std::runtime_error("an item without an integer uid");
+                if (!prices.emplace(*uid, item).second) throw std::runtime_error("repeated uid " + std::to_string(*uid));
             }
             DIC_JSON_PRICE_DB = std::move(prices);
             cursor.SetText("ok", 0);

@@ -11,21 +11,13 @@
 #include "app/wall_clock.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
+#include "engine/prefs.hpp"
+#include "engine/strings.hpp"
 #include "net/net_st.hpp"
 #include "net/script_net.hpp"
 
 namespace {
-
-std::vector<std::string> SplitOn(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 void DropOneEmpty(std::vector<std::string>& list) {
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -35,34 +27,15 @@ void DropOneEmpty(std::vector<std::string>& list) {
         }
 }
 
-std::string JoinWith(const std::vector<std::string>& parts, char sep) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out.push_back(sep);
-        out += parts[i];
-    }
-    return out;
-}
-
-// A decimal integer, the whole text (surrounding white space allowed, as the platform's parse
-// allows it).
-std::optional<int> TryInt(const std::string& text) {
-    try {
-        size_t used = 0;
-        const long long v = std::stoll(text, &used);
-        while (used < text.size() && (text[used] == ' ' || text[used] == '\t')) ++used;
-        if (used != text.size() || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-        return int(v);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-int ParseIntOrThrow(const std::string& text) {
-    const auto v = TryInt(text);
+int ParseIntOrThrow(const std::string& text, int lo = INT32_MIN, int hi = INT32_MAX) {
+    const auto v = engine::ParseInt<int>(text, lo, hi);
     if (!v) throw std::invalid_argument("not a number");
     return *v;
 }
+
+// A heart's charge time in seconds; the client waits two more so the server is surely done.
+constexpr int kChargeSlack = 2;
+int ChargeSeconds(const std::string& text) { return ParseIntOrThrow(text, 0, INT32_MAX - kChargeSlack) + kChargeSlack; }
 
 std::vector<std::string> SetWords() { return {"se", "se_hush"}; }
 std::vector<std::string> GetWords() { return {"ge"}; }
@@ -233,7 +206,7 @@ std::string Net_ST::PendingOrder(const std::vector<std::string>& pending) {
         pairs.push_back(key);
         pairs.push_back(LOADTEXT("PRIVATE_VALUE_" + key, ""));
     }
-    return JoinWith(pairs, '|');
+    return engine::Join(pairs, '|');
 }
 
 void Net_ST::SendValueSet(EventRef sender, const std::string& order, bool hush) {
@@ -251,35 +224,39 @@ engine::Task Net_ST::UploadPending(std::vector<std::string> pending, bool hush, 
     co_await WaitValueResult(sender, SetWords(), record, outcome);
     if (*outcome == WaitOutcome::Success) {
         // Only the keys this upload carried: a key saved while it was on its way stays.
-        std::vector<std::string> now = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
+        std::vector<std::string> now = engine::Split(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
         std::erase_if(now, [&](const std::string& k) {
             return std::find(pending.begin(), pending.end(), k) != pending.end();
         });
         DropOneEmpty(now);
-        SAVETEXT("PRIVATE_UP_LIST", JoinWith(now, ','));
+        SAVETEXT("PRIVATE_UP_LIST", engine::Join(now, ','));
     } else if (*outcome == WaitOutcome::Error) {
         engine::Log::Error(std::string(errorLine) + ToString(record->m_netType));
     }
 }
 
 engine::Task Net_ST::OFF_Save(std::shared_ptr<PrivateValues> _data, std::function<void()> completeAction, bool _isHush) {
-    std::vector<std::string> pending = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
-    if (_data) {
-        for (const auto& [key, value] : *_data) {
-            SAVETEXT("PRIVATE_VALUE_" + key, value);
-            if (IsWalletKey(key)) {
-                if (const auto v = TryInt(value)) {
-                    if (key == "gem") INVEN_GEM = *v;
-                    else if (key == "gold") INVEN_GOLD = *v;
-                    else if (key == "heart") INVEN_HEART = *v;
-                    else INVEN_HEART2 = *v;
+    std::vector<std::string> pending = engine::Split(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
+    {
+        // The values and the list of those waiting for upload are saved together.
+        engine::Prefs::Transaction transaction;
+        if (_data) {
+            for (const auto& [key, value] : *_data) {
+                SAVETEXT("PRIVATE_VALUE_" + key, value);
+                if (IsWalletKey(key)) {
+                    if (const auto v = engine::ParseInt<int>(value)) {
+                        if (key == "gem") INVEN_GEM = *v;
+                        else if (key == "gold") INVEN_GOLD = *v;
+                        else if (key == "heart") INVEN_HEART = *v;
+                        else INVEN_HEART2 = *v;
+                    }
                 }
+                if (!key.empty() && std::find(pending.begin(), pending.end(), key) == pending.end()) pending.push_back(key);
             }
-            if (!key.empty() && std::find(pending.begin(), pending.end(), key) == pending.end()) pending.push_back(key);
         }
+        DropOneEmpty(pending);
+        SAVETEXT("PRIVATE_UP_LIST", engine::Join(pending, ','));
     }
-    DropOneEmpty(pending);
-    SAVETEXT("PRIVATE_UP_LIST", JoinWith(pending, ','));
 
     if (IsConnect() && !pending.empty() && IsLoggedIn()) {
         co_await UploadPending(pending, _isHush, "네트워크 에러 OFF_Save :");
@@ -289,7 +266,7 @@ engine::Task Net_ST::OFF_Save(std::shared_ptr<PrivateValues> _data, std::functio
 
 engine::Task Net_ST::OFF_Load(std::shared_ptr<PrivateValues> _data, std::function<void()> completeAction, bool _isHush) {
     if (IsConnect() && IsLoggedIn()) {
-        std::vector<std::string> pending = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
+        std::vector<std::string> pending = engine::Split(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
         DropOneEmpty(pending);
         if (!pending.empty()) {
             co_await UploadPending(pending, _isHush, "네트워크 에러 OFF_Load 1 :");
@@ -298,13 +275,14 @@ engine::Task Net_ST::OFF_Load(std::shared_ptr<PrivateValues> _data, std::functio
             std::vector<std::string> keys;
             for (const auto& [key, value] : *_data) keys.push_back(key);
             auto sender = std::make_shared<ScriptNet>();
-            Call_PrivateValGet(sender, JoinWith(keys, '|'));
+            Call_PrivateValGet(sender, engine::Join(keys, '|'));
             auto record = std::make_shared<QueueObj>();
             auto outcome = std::make_shared<WaitOutcome>(WaitOutcome::Timeout);
             co_await WaitValueResult(sender, GetWords(), record, outcome);
             if (*outcome == WaitOutcome::Success) {
                 // The server's copy wins, except over a value still waiting for its upload.
-                const std::vector<std::string> waiting = SplitOn(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
+                const std::vector<std::string> waiting = engine::Split(LOADTEXT("PRIVATE_UP_LIST", ""), ',');
+                engine::Prefs::Transaction transaction;
                 for (auto& [key, value] : *_data) {
                     const std::string got = record->m_msg_receive->NextToken();
                     if (std::find(waiting.begin(), waiting.end(), key) != waiting.end()) {
@@ -336,9 +314,9 @@ engine::Task Net_ST::OFF_Load(std::shared_ptr<PrivateValues> _data, std::functio
                     const bool first = key == "heart";
                     D_Int32& count = first ? INVEN_HEART : INVEN_HEART2;
                     if (value.find(':') != std::string::npos) {
-                        const auto parts = SplitOn(value, ':');
+                        const auto parts = engine::Split(value, ':');
                         count = ParseIntOrThrow(parts.at(0));
-                        const int sec = ParseIntOrThrow(parts.at(1)) + 2;
+                        const int sec = ChargeSeconds(parts.at(1));
                         first ? SetINVEN_HEART_SEC(sec) : SetINVEN_HEART2_SEC(sec);
                         (first ? INVEN_HEART_MAX : INVEN_HEART2_MAX) = ParseIntOrThrow(parts.at(2));
                     } else {
@@ -362,12 +340,12 @@ void Net_ST::Inven_DataUpdate(MSG_paser& _parser) {
     try {
         INVEN_GEM = ParseIntOrThrow(_parser.NextToken());
         INVEN_GOLD = ParseIntOrThrow(_parser.NextToken());
-        const auto hearts = SplitOn(_parser.NextToken(), ':');
+        const auto hearts = engine::Split(_parser.NextToken(), ':');
         INVEN_HEART = ParseIntOrThrow(hearts.at(0));
-        SetINVEN_HEART_SEC(ParseIntOrThrow(hearts.at(1)) + 2);
+        SetINVEN_HEART_SEC(ChargeSeconds(hearts.at(1)));
         INVEN_HEART_MAX = ParseIntOrThrow(hearts.at(2));
         INVEN_HEART2 = ParseIntOrThrow(hearts.at(3));
-        SetINVEN_HEART2_SEC(ParseIntOrThrow(hearts.at(4)) + 2);
+        SetINVEN_HEART2_SEC(ChargeSeconds(hearts.at(4)));
         INVEN_HEART2_MAX = ParseIntOrThrow(hearts.at(5));
         const std::string inventory = _parser.NextToken();
         if (!inventory.empty()) JSON_INVEN_NOW = nlohmann::json::parse(inventory);

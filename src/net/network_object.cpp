@@ -1,5 +1,6 @@
 #include "net/network_object.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "net/script_net.hpp"
@@ -9,9 +10,21 @@ engine::Task NetworkObject::ProcessCall(std::function<void(MSG_Event*)> callActi
     const uint64_t ticket = nextTicket_++;
     ++_callCount;
     line_.push_back(ticket);
+    // However the call ends, stopped in line or mid-call included, it leaves the line free for
+    // the next one.
+    struct Leave {
+        NetworkObject& self;
+        uint64_t ticket;
+        bool running = false;
+        ~Leave() {
+            std::erase(self.line_, ticket);
+            if (running) self.running_ = false;
+            --self._callCount;
+        }
+    } leave{*this, ticket};
     while (running_ || line_.front() != ticket) co_await engine::NextFrame();
     line_.pop_front();
-    running_ = true;
+    running_ = leave.running = true;
 
     auto result = std::make_shared<Net_ST::QueueObj>();
     auto sender = std::make_shared<ScriptNet>();
@@ -20,6 +33,4 @@ engine::Task NetworkObject::ProcessCall(std::function<void(MSG_Event*)> callActi
     if (IsTaskRunning(wait)) co_await engine::WaitTask(wait);
 
     if (resultAction) resultAction(*result);
-    --_callCount;
-    running_ = false;
 }

@@ -4,18 +4,25 @@
 
 #include "engine/device.hpp"
 #include "engine/object.hpp"
+#include "plugins/molpay_handler.hpp"
 #include "plugins/native_services.hpp"
 
 namespace plugins {
 namespace {
 
+// A fixed id, as one phone keeps its own: its AdMob id is on the shipped test-device list, so
+// Test builds load ads.
+constexpr const char* kStandInAndroidId = "5d1f8a3c02b7e94a";
+
 struct State {
+    std::string androidId = kStandInAndroidId;
     AndroidBridge::ReferrerScript referrer;
     std::set<std::string> missing;
     bool contextSet = false;
     std::set<std::string> installed;
     bool packageManagerFailing = false;
     std::vector<std::string> started;
+    bool noActivity = false;
     CallLog log;
 };
 
@@ -32,9 +39,15 @@ std::string Join(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string AndroidBridge::currentActivity() { return "UnityPlayerActivity"; }
+std::string AndroidBridge::currentActivity() {
+    if (S().noActivity || engine::Device::platform() != engine::RuntimePlatform::Android) return "";
+    return "UnityPlayerActivity";
+}
 
-std::string AndroidBridge::androidId() { return engine::Device::deviceUniqueIdentifier().substr(0, 16); }
+void AndroidBridge::SetNoActivity(bool none) { S().noActivity = none; }
+
+std::string AndroidBridge::androidId() { return S().androidId; }
+void AndroidBridge::SetAndroidId(std::string id) { S().androidId = std::move(id); }
 
 void AndroidBridge::CallStatic(const std::string& className, const std::string& method,
                                const std::vector<std::string>& args) {
@@ -58,7 +71,8 @@ void AndroidBridge::CallStatic(const std::string& className, const std::string& 
             return;
         }
     } else if (className == kMolPayHandler) {
-        if (isMolPayStart && args.size() == 2) return;
+        MolPayHandler::Call(method, args);
+        return;
     }
     throw AndroidException("NoSuchMethodError: " + className + "." + method);
 }

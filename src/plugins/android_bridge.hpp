@@ -25,10 +25,13 @@ public:
         "com.morvane.tarkel.androidnativelibrary.InstallReferrerReceiver";
     static constexpr const char* kMolPayHandler = "com.morvane.tarkel.mol.points.MolPayHandler";
 
-    // An opaque handle of the running activity.
+    // An opaque handle of the running activity; empty off Android or after SetNoActivity(true).
     static std::string currentActivity();
-    // The secure setting "android_id": 16 hex digits bound to this machine's device id.
+    static void SetNoActivity(bool none);
+    // The secure setting "android_id": 16 hex digits, the same on every run (tests set another,
+    // a phone missing from the AdMob test-device list).
     static std::string androidId();
+    static void SetAndroidId(std::string id);
 
     // Calls a static method of a library class. Unknown classes or methods throw
     // AndroidException, as the Java bridge does.

@@ -9,6 +9,7 @@ struct State {
     bool loggedIn = false;
     std::optional<FacebookSdk::AccessToken> token;
     int tokenCount = 0;
+    std::vector<FacebookSdk::PurchaseEvent> purchases;
     CallLog log;
 };
 
@@ -101,6 +102,12 @@ void FacebookSdk::API(const std::string& query, std::function<void(const GraphRe
 }
 
 void FacebookSdk::SetScript(Script script) { S().script = std::move(script); }
+void FacebookSdk::LogPurchase(float amount, const std::string& currency, std::map<std::string, std::string> parameters) {
+    S().log.Add("LogPurchase " + currency);
+    S().purchases.push_back({amount, currency, std::move(parameters)});
+}
+const std::vector<FacebookSdk::PurchaseEvent>& FacebookSdk::purchases() { return S().purchases; }
+
 CallLog& FacebookSdk::log() { return S().log; }
 void FacebookSdk::Reset() { S() = State{}; }
 

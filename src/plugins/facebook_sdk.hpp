@@ -2,6 +2,7 @@
 // Stand-in for the Facebook social-login SDK: initialisation, activation, login with read
 // permissions, token refresh, logout and graph requests. Answers arrive on the main thread.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ public:
     static void RefreshCurrentAccessToken(std::function<void(const RefreshResult&)> callback);
     static void LogOut();
     static void API(const std::string& query, std::function<void(const GraphResult&)> callback);
+
+    // The purchase-event log: an amount in the currency, with parameters.
+    struct PurchaseEvent {
+        float amount = 0;
+        std::string currency;
+        std::map<std::string, std::string> parameters;
+    };
+    static void LogPurchase(float amount, const std::string& currency, std::map<std::string, std::string> parameters);
+    static const std::vector<PurchaseEvent>& purchases();
 
     struct Script {
         Outcome init = Outcome::Success;

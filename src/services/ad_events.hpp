@@ -15,7 +15,17 @@ enum class AdsType {
 
 // The ad kinds of the server's ad record, written by name.
 enum class AD_TYPE { band = 0, full = 1, movie_s = 2, movie_e = 3, offerwall = 4 };
-const char* ToString(AD_TYPE type);
+// The ad type's name in "pay_ad" records.
+inline const char* ToString(AD_TYPE type) {
+    switch (type) {
+        case AD_TYPE::band: return "band";
+        case AD_TYPE::full: return "full";
+        case AD_TYPE::movie_s: return "movie_s";
+        case AD_TYPE::movie_e: return "movie_e";
+        case AD_TYPE::offerwall: return "offerwall";
+    }
+    return "";
+}
 
 struct OnShowAd {
     AdsType Type = AdsType::Banner;

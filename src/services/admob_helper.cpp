@@ -6,6 +6,7 @@
 
 #include "app/settings.hpp"
 #include "engine/resources.hpp"
+#include "engine/strings.hpp"
 #include "plugins/android_bridge.hpp"
 
 std::vector<std::string> AdmobHelper::TestDeviceIds;
@@ -28,14 +29,7 @@ void AdmobHelper::ParseTestDeviceIds(const std::string& text) {
             header = false;
             continue;
         }
-        std::vector<std::string> fields;
-        size_t from = 0;
-        for (;;) {
-            size_t comma = line.find(',', from);
-            fields.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
+        const std::vector<std::string> fields = engine::Split(line, ',');
         if (fields.size() >= 3) TestDeviceIds.push_back(fields[2]);
     }
 }

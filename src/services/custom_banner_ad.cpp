@@ -25,8 +25,15 @@ void CustomBannerAd::RunOnHost(engine::Task task) {
 
 bool CustomBannerAd::HubBannerEnabled() const { return G::Ads().BannerAdEnabled(); }
 
-// No Audience Network native banner is in this build, so none can fill the banner's place.
-bool CustomBannerAd::NativeBannerFilling() const { return false; }
+bool CustomBannerAd::NativeBannerFilling() const {
+    const CustomFbNativeAd* native = G::Ads().FbNativeAd();
+    return native && native->LoadedAdCount() > 0 && native->ActiveBannerViewCount() > 0;
+}
+
+CustomBannerAd::AdSize CustomBannerAd::SizeInUse(const AdSize& adSize, int height) {
+    if (adSize) return adSize;
+    return plugins::Admob::AdSize{CalculateBannerWidth(), height == DefaultHeight ? CalculateBannerHeight() : height};
+}
 
 void CustomBannerAd::Init() {
     const PublisherType publisher = G::BuildSettings().PublisherType;
@@ -89,7 +96,9 @@ engine::Task CustomBannerAd::ProcessPrepareShow(BannerAdPositionType positionTyp
         _lastHeight = height;
         _lastAdSize = adSize;
     }
-    if (_lastAdSize == _currentAdSize && _lastPositionType == _currentPositionType && _isShowing) co_return;
+    // The view in use has the size a load would make now: nothing to do.
+    if (SizeInUse(_lastAdSize, _lastHeight) == _currentAdSize && _lastPositionType == _currentPositionType && _isShowing)
+        co_return;
     if (!IsEnabled && !_isShowSingle) {
         if (State == AdState::Loading) _isShowing = false;
         else Hide();
@@ -111,8 +120,8 @@ engine::Task CustomBannerAd::ProcessShow(BannerAdPositionType positionType, int 
     auto self = shared_from_this();
     engine::Log::Info("CustomBannerAd ProcessShow");
     _isWaitLoading = false;
-    if (_lastAdSize == _currentAdSize && _lastPositionType == _currentPositionType && _isShowing &&
-        State == AdState::Showing) {
+    if (SizeInUse(_lastAdSize, _lastHeight) == _currentAdSize && _lastPositionType == _currentPositionType &&
+        _isShowing && State == AdState::Showing) {
         engine::Log::Info("CustomBannerAd Already showing");
         co_return;
     }
@@ -232,12 +241,14 @@ void CustomBannerAd::Hide(float seconds) {
 
 engine::Task CustomBannerAd::ProcessHide() {
     auto self = shared_from_this();
-    if (IsInitialized) {
+    // Only a reference taken is given back: a hide begun before Init leaves the count at 0.
+    const bool held = IsInitialized;
+    if (held) {
         --_showRefCount;
         CheckShow(BannerAdPositionType::Default, DefaultHeight, std::nullopt);
     }
     co_await engine::WaitWhile([this] { return _hideTargetTime >= engine::Time::time(); });
-    if (IsInitialized) {
+    if (held && IsInitialized) {
         ++_showRefCount;
         CheckShow(BannerAdPositionType::Default, DefaultHeight, std::nullopt);
     }

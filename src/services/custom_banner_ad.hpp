@@ -65,6 +65,8 @@ private:
     template <class F> void OnMainThread(uint64_t view, F action);
     void OnAdLoaded();
     bool NativeBannerFilling() const;
+    // The size a load with these values makes: the given one, else worked out from the screen.
+    static AdSize SizeInUse(const AdSize& adSize, int height);
     bool HubBannerEnabled() const;
     void RunOnHost(engine::Task task);
 

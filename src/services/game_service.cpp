@@ -10,23 +10,14 @@
 #include "app/task_helpers.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
+#include "engine/strings.hpp"
 #include "plugins/game_services.hpp"
 #include "services/ads_manager.hpp"
 
 using plugins::GameServices;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 bool IsTestBuild() { return BuildSettings::Build() == BuildType::Test; }
 
@@ -50,7 +41,7 @@ void GameSupportBase::LoadAchievements() {
     _achievementSaveList = {};
     const std::string text = LocalStore::LOADTEXT(AchievementSaveListKey, "");
     if (text.empty()) return;
-    const auto pieces = Split(text, '^');
+    const auto pieces = engine::Split(text, '^');
     for (const auto& p : pieces)
         if (p.empty()) return;
     for (const auto& p : pieces)
@@ -61,7 +52,7 @@ void GameSupportBase::LoadAchievementClearMap() {
     _achievementClearMap = {};
     const std::string text = LocalStore::LOADTEXT(AchievementClearMapKey, "");
     if (text.empty()) return;
-    const auto pieces = Split(text, '^');
+    const auto pieces = engine::Split(text, '^');
     for (const auto& p : pieces)
         if (p.empty()) return;
     _achievementClearMap.insert(pieces.begin(), pieces.end());
@@ -71,19 +62,17 @@ void GameSupportBase::LoadLeaderboards() {
     _leaderboardSaveMap = {};
     const std::string text = LocalStore::LOADTEXT(LeaderboardSaveMapKey, "");
     if (text.empty()) return;
-    const auto pieces = Split(text, '^');
+    const auto pieces = engine::Split(text, '^');
     for (const auto& p : pieces)
         if (p.empty()) return;
     for (const auto& p : pieces) {
-        const auto fields = Split(p, ',');
+        const auto fields = engine::Split(p, ',');
         if (fields.size() < 2 || fields[0].empty() || fields[1].empty()) continue;
-        int64_t score = 0;
-        const std::string& s = fields[1];
-        auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), score);
-        if (ec != std::errc() || ptr != s.data() + s.size()) continue;
+        const std::optional<int64_t> score = engine::ParseInt<int64_t>(fields[1]);
+        if (!score) continue;
         bool known = false;
         for (const auto& [id, v] : _leaderboardSaveMap) known |= id == fields[0];
-        if (!known) _leaderboardSaveMap.emplace_back(fields[0], score);
+        if (!known) _leaderboardSaveMap.emplace_back(fields[0], *score);
     }
 }
 
@@ -298,7 +287,7 @@ void GameService::LogoutAuth() {
 }
 
 void GameService::LoadClearedAchievements() {
-    for (const auto& piece : Split(LocalStore::LOADTEXT("ClearedAchievements", ""), ','))
+    for (const auto& piece : engine::Split(LocalStore::LOADTEXT("ClearedAchievements", ""), ','))
         if (!piece.empty()) _clearedAchievements.push_back(piece);
 }
 

@@ -1,12 +1,13 @@
 #include "shop/store_manager.hpp"
 
-#include <vector>
-
 #include "app/g.hpp"
 #include "app/settings.hpp"
 #include "engine/log.hpp"
-#include "plugins/android_bridge.hpp"
-#include "plugins/store_billing.hpp"
+#include "shop/billing_store_manager.hpp"
+#include "shop/molpay.hpp"
+#include "shop/one_store_iap_manager.hpp"
+#include "shop/pay_record.hpp"
+#include "ui/stm.hpp"
 
 void StoreManager::Awake() {
     switch (G::BuildSettings().PublisherType) {
@@ -26,46 +27,52 @@ MolPayStoreManager* StoreManager::GetMolPayStore() const {
     return dynamic_cast<MolPayStoreManager*>(_storeManager.get());
 }
 
-bool BillingStoreManager::IsPurchaseEnabled() { return plugins::StoreBilling::IsBillingAvailable(); }
-
-void BillingStoreManager::Init() {
-    if (!_eventsRegistered) {
-        _eventsRegistered = true;
-        std::weak_ptr<BillingStoreManager> weak = weak_from_this();
-        plugins::StoreBilling::RegisterEvents({
-            [weak](const std::vector<plugins::StoreBilling::Product>& products) {
-                auto self = weak.lock();
-                if (!self) return;
-                for (const auto& p : products) self->_localizedPrices[p.sku] = p.localizedPrice;
-                self->_productsLoaded = true;
-            },
-            [](const std::string& error) { engine::Log::Error("BillingStoreManager: product list failed: " + error); },
-        });
-    }
-    std::vector<std::string> skus;
-    for (const auto& product : G::GameSettings().InAppProducts) skus.push_back(product.PlatformSku());
-    plugins::StoreBilling::RequestProducts(skus);
+void StoreManager::Unclaimed(const std::string& productKeyOrSku) {
+    std::string key = productKeyOrSku;
+    if (!shop::FindTemplate(key))
+        if (const InAppProductTemplate* t = shop::FindTemplateBySku(key)) key = t->Key;
+    engine::Log::Info("Tarkel: a paid purchase reached no caller: " + key);
+    StoreManager& store = G::Store();
+    if (store.OnUnclaimedPayment) store.OnUnclaimedPayment(key);
 }
 
-void MolPayStoreManager::Init() {
-    if (_isInitialized) return;
-    const GameSettings& settings = G::GameSettings();
-    const char* method = BuildSettings::Build() == BuildType::Test ? "initTest" : "init";
-    try {
-        plugins::AndroidBridge::CallStatic(plugins::AndroidBridge::kMolPayHandler, method,
-                                           {settings.MolPaySecretKey, settings.MolPayApplicationCode});
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("MolPayStoreManager.Init : ") + e.what());
+void StoreManager::BuyItem(const std::string& productKey, PaymentAction resultAction) {
+    if (_purchasePending) {
+        // One purchase at a time: the back ends keep one result action, and a second would
+        // take the first one's answer.
+        engine::Log::Warning("StoreManager.BuyItem : a purchase is pending; " + productKey + " is refused");
+        if (resultAction) resultAction({false, false, "", "Store Not Available"});
+        return;
     }
-    _isInitialized = true;
+    _purchasePending = true;
+    engine::Ref<StoreManager> self = this;
+    auto answered = std::make_shared<bool>(false);
+    _storeManager->BuyItem(productKey, [self, answered, resultAction](const PaymentResult& r) {
+        if (*answered) return;
+        *answered = true;
+        if (self) self->_purchasePending = false;
+        if (resultAction) resultAction(r);
+        else if (r.IsSuccess && !r.IsAlreadyPurchased) Unclaimed(r.InAppProductKey);
+    });
 }
 
-OneStoreIapManager* OneStoreIapManager::Instance() {
-    static engine::Ref<OneStoreIapManager> instance;
-    if (!instance) {
-        auto* object = engine::SceneObject::Create("OneStoreIapManager");
-        engine::SceneObject::DontDestroyOnLoad(object);
-        instance = object->AddComponent<OneStoreIapManager>();
-    }
-    return instance.get();
+void StoreManager::BuyItem(const std::string& productKey, engine::Transform* parent, PaymentAction resultAction) {
+    auto popup = std::make_shared<engine::Ref<engine::SceneObject>>(STM::I().PopupLoading(parent));
+    BuyItem(productKey, [popup, resultAction](const PaymentResult& r) {
+        if (resultAction) resultAction(r);
+        else if (r.IsSuccess && !r.IsAlreadyPurchased) Unclaimed(r.InAppProductKey);
+        if (*popup) engine::SceneObject::Destroy(popup->get());
+    });
+}
+
+engine::Task StoreManager::ProcessBuyItem(std::string productKey, engine::Transform* parent, PaymentAction resultAction) {
+    auto result = std::make_shared<std::optional<PaymentResult>>();
+    BuyItem(productKey, parent, [result](const PaymentResult& r) { *result = r; });
+    while (!*result) co_await engine::NextFrame();
+    if (resultAction) resultAction(**result);
+}
+
+engine::Task StoreManager::ProcessCheckPurchased(std::string productKey, std::function<void(bool)> completeAction) {
+    const engine::TaskId id = StartTask(_storeManager->ProcessCheckPurchased(productKey, std::move(completeAction)));
+    if (IsTaskRunning(id)) co_await engine::WaitTask(id);
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The purchase facade on "_PaymentManager": picks one purchase back end for the process from the
-// build's publisher and forwards to it. The back ends start here; buying, restoring and the
-// owned check come with the shop's purchase work.
-#include <map>
+// The purchase facade on "_PaymentManager": picks one purchase back end for the process from
+// the build's publisher and forwards to it, buys behind the loading popup, and lets one
+// purchase be pending at a time.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/object.hpp"
+#include "engine/task.hpp"
+#include "net/msg_event.hpp"
 
 struct PaymentResult {
     bool IsSuccess = false;
@@ -25,6 +28,10 @@ struct StoreRestoreResult {
     bool IsSuccess = false;
 };
 
+using PaymentAction = std::function<void(const PaymentResult&)>;
+using RestoreResultAction = std::function<void(const StoreRestoreResult&)>;
+using RestoreProductAction = std::function<void(const RestoreProductParam&)>;
+
 class IStoreManager {
 public:
     virtual ~IStoreManager() = default;
@@ -32,66 +39,61 @@ public:
     virtual bool IsLoaded() = 0;
     virtual bool IsPurchaseEnabled() = 0;
     virtual void Init() = 0;
+    virtual void BuyItem(const std::string& productKey, PaymentAction resultAction) = 0;
+    virtual void Restore(RestoreResultAction resultAction, RestoreProductAction restoreAction) = 0;
+    virtual engine::Task ProcessCheckPurchased(std::string productKey, std::function<void(bool)> completeAction) = 0;
+    virtual std::string GetLocalizedPrice(const std::string& productKey) = 0;
 };
 
-// Store billing (every publisher but 2 and 8).
-class BillingStoreManager : public IStoreManager, public std::enable_shared_from_this<BillingStoreManager> {
+class MolPayStoreManager;
+
+class StoreManager : public engine::Component, public MSG_Event, public IStoreManager {
 public:
-    bool IsInitialized() override { return _eventsRegistered; }
-    bool IsLoaded() override { return _productsLoaded; }
-    bool IsPurchaseEnabled() override;
-    // Registers for the store's events once and asks for the product list.
-    void Init() override;
+    // The back ends send their records with their own senders; nothing arrives here.
+    void Event(MSG_TYPE, MSG_paser*) override {}
 
-    const std::map<std::string, std::string>& localizedPrices() const { return _localizedPrices; }
-
-private:
-    bool _eventsRegistered = false;
-    bool _productsLoaded = false;
-    std::map<std::string, std::string> _localizedPrices;  // by store product id
-};
-
-// MolPay (publisher 8).
-class MolPayStoreManager : public IStoreManager {
-public:
-    bool IsInitialized() override { return _isInitialized; }
-    bool IsLoaded() override { return _isInitialized; }
-    bool IsPurchaseEnabled() override { return _isInitialized; }
-    // Starts the MolPay handler once; its answer is not awaited.
-    void Init() override;
-
-private:
-    bool _isInitialized = false;
-};
-
-// The ONE store (publisher 2): a component on its own kept object "OneStoreIapManager".
-class OneStoreIapManager : public engine::Component, public IStoreManager {
-public:
-    static OneStoreIapManager* Instance();
-
-    bool IsInitialized() override { return _isInitialized; }
-    bool IsLoaded() override { return _isInitialized; }
-    bool IsPurchaseEnabled() override { return _isInitialized; }
-    void Init() override {}
-
-private:
-    // Set when the store's adapter is made, which comes with the ONE store work.
-    bool _isInitialized = false;
-};
-
-class StoreManager : public engine::Component, public IStoreManager {
-public:
     bool IsInitialized() override { return _storeManager->IsInitialized(); }
     bool IsLoaded() override { return _storeManager->IsLoaded(); }
     bool IsPurchaseEnabled() override { return _storeManager->IsPurchaseEnabled(); }
     void Init() override { _storeManager->Init(); }
+    // While a purchase is pending a second one is answered at once {false, "Store Not
+    // Available"}; the first keeps its action.
+    void BuyItem(const std::string& productKey, PaymentAction resultAction) override;
+    void Restore(RestoreResultAction resultAction, RestoreProductAction restoreAction) override {
+        _storeManager->Restore(std::move(resultAction), std::move(restoreAction));
+    }
+    // Runs the back end's check as a task of this object and ends with it.
+    engine::Task ProcessCheckPurchased(std::string productKey, std::function<void(bool)> completeAction) override;
+    std::string GetLocalizedPrice(const std::string& productKey) override {
+        return _storeManager->GetLocalizedPrice(productKey);
+    }
+
+    // Buying behind the loading popup: the popup opens under parent and goes after the result
+    // has been handed to resultAction.
+    void BuyItem(const std::string& productKey, engine::Transform* parent, PaymentAction resultAction);
+    // The same as a task that ends once it has handed over the result; no time limit.
+    engine::Task ProcessBuyItem(std::string productKey, engine::Transform* parent, PaymentAction resultAction);
 
     // The MolPay back end for publisher 8, otherwise null.
     MolPayStoreManager* GetMolPayStore() const;
     IStoreManager& backEnd() const { return *_storeManager; }
+    bool IsPurchasePending() const { return _purchasePending; }
+
+    // A paid and recorded purchase that reached no caller (a transaction the store finished on
+    // its own, a purchase started without a result action): the shop credits it here. Gets the
+    // product key.
+    std::function<void(const std::string& productKey)> OnUnclaimedPayment;
+    // Hands a paid product (key or store product id) to G.Store's hook.
+    static void Unclaimed(const std::string& productKeyOrSku);
 
     void Awake() override;
 
 private:
     std::shared_ptr<IStoreManager> _storeManager;
+    bool _purchasePending = false;
 };
+
+// The three back ends, for code that tells them apart.
+#include "shop/billing_store_manager.hpp"
+#include "shop/molpay.hpp"
+#include "shop/one_store_iap_manager.hpp"

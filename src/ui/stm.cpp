@@ -16,8 +16,10 @@
 #include "app/path_helper.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
+#include "engine/files.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
 #include "engine/prefs.hpp"
 #include "engine/resources.hpp"
 #include "engine/time.hpp"
@@ -115,8 +117,8 @@ std::string BlockDate(const std::string& token) {
     std::string_view t(token);
     auto y = t.substr(0, 4), mo = t.substr(5, 2), d = t.substr(8, 2), h = t.substr(11, 2), mi = t.substr(14, 2);
     if (!IsDigits(y) || !IsDigits(mo) || !IsDigits(d) || !IsDigits(h) || !IsDigits(mi)) return token;
-    int year = std::stoi(std::string(y)), month = std::stoi(std::string(mo)), day = std::stoi(std::string(d));
-    int hour = std::stoi(std::string(h)), minute = std::stoi(std::string(mi));
+    const int year = *engine::ParseInt<int>(y), month = *engine::ParseInt<int>(mo), day = *engine::ParseInt<int>(d);
+    const int hour = *engine::ParseInt<int>(h), minute = *engine::ParseInt<int>(mi);
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (year < 1 || month < 1 || month > 12 || hour > 23 || minute > 59) return token;
@@ -165,29 +167,6 @@ std::shared_ptr<engine::Texture> ReadCache(const std::string& path) {
     Log::Warning("[Load_Texture] 캐시 파일 손상, 다시 받기 : " + path);
     fs::remove(path, ec);
     return nullptr;
-}
-
-// Writes the file beside its place and renames it there, so a reader never sees half a file.
-bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
 }
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
@@ -473,7 +452,9 @@ engine::Task STM::Load_Texture(std::string _textureUrl, std::function<void(Textu
     }
     std::vector<uint8_t> png = engine::EncodePng(*image);
     result.m_texture = engine::Texture::FromImage(std::move(*image), _textureUrl);
-    if (png.empty() || !WriteAtomically(path, png)) Log::Warning("[Load_Texture] 캐시 저장 실패 : " + path);
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (png.empty() || !engine::WriteFileReplacing(path, png)) Log::Warning("[Load_Texture] 캐시 저장 실패 : " + path);
     Deliver(completeAction, result);
 }
 
@@ -535,13 +516,11 @@ int STM::Table_Num(const std::string& _u8csv_fileName, int _x, int _y) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!v.empty() && isBlank(v.front())) v.remove_prefix(1);
     while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
-    if (v.starts_with('+') && !(v.size() > 1 && v[1] == '-')) v.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+    const std::optional<int> value = engine::ParseInt<int>(v);
+    if (!value)
         throw std::invalid_argument("table '" + _u8csv_fileName + "' (" + std::to_string(_x) + ", " +
                                     std::to_string(_y) + ") is not a number: " + cell);
-    return value;
+    return *value;
 }
 
 int STM::Table_FindRow(const std::string& _u8csv_fileName, int _targetX, const std::string& _findVal) {
@@ -589,9 +568,11 @@ std::string STM::Trans(const std::string& _origin_text) {
         int row = Table_FindRow("lang", 0, _origin_text);
         if (row < 0) return _origin_text;
         const std::string& cell = Table_Text("lang", Lang_X(), row);
-        // An empty cell is a text not yet translated.
+        // An empty cell is a text not yet translated. The cell is returned in logical order:
+        // labels order right-to-left text themselves, so reversing Arabic here as well would
+        // show it backwards.
         if (cell.empty()) return _origin_text;
-        return Invert_ArabicText(cell);
+        return cell;
     } catch (const std::exception& e) {
         Log::Error(std::string("Localization 에러:") + e.what());
         return _origin_text;

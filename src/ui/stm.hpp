@@ -129,6 +129,8 @@ public:
     std::string Trans(const std::string& _origin_text);
     int Lang_X();
     void SetLang_X(int value) { m_lang_x = value; }
+    // For a display that draws every text left to right; Trans no longer applies it, since
+    // labels order right-to-left text themselves.
     static std::string Invert_ArabicText(std::string_view s);
 
     // --- small utilities ---

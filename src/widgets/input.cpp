@@ -355,29 +355,10 @@ void UIInput::PlaceCaret(size_t displayByte) {
     const std::string& shown = l->text();
     displayByte = std::min(displayByte, shown.size());
 
-    // The printed line that holds the caret, and the pen's distance from its start.
-    float x = 0, baseline = 0;
-    if (!lay.lines.empty()) {
-        size_t k = 0;
-        while (k + 1 < lay.lines.size() && lay.lines[k + 1].begin <= displayByte) ++k;
-        const TextLine& line = lay.lines[k];
-        x = line.x;
-        baseline = line.baseline;
-        size_t from = std::min(line.begin, displayByte);
-        std::string prefix = shown.substr(from, displayByte - from);
-        if (!prefix.empty()) {
-            // A marker after the prefix keeps its trailing spaces in the measure.
-            TextSettings s;
-            s.font = l->font();
-            s.fontSize = l->fontSize();
-            s.spacingX = l->spacingX();
-            s.overflow = LabelOverflow::ResizeFreely;
-            s.supportEncoding = false;
-            float marked = LayoutText(prefix + "|", s).printedSize.x;
-            float marker = LayoutText("|", s).printedSize.x;
-            x += (marked - marker - float(s.spacingX)) * lay.scale;
-        }
-    }
+    // On shaped text the caret stands at the edge of a cluster, on the side its direction
+    // reads from.
+    const TextCaret at = CaretAt(lay, displayByte);
+    const float x = at.x, baseline = at.baseline;
     float ascent = lay.atlas ? lay.atlas->ascent() : float(l->fontSize()) * 0.8f;
     float descent = lay.atlas ? lay.atlas->descent() : -float(l->fontSize()) * 0.2f;
     o->transform().SetLocalPosition({std::round(x), std::round(baseline + descent * lay.scale), 0});

@@ -380,9 +380,12 @@ void UIPanel::Rebuild() {
     for (UIWidget* w : widgets_) {
         w->builtTexture_ = w->mainTexture();
         const UIGeometry& g = w->geometry_;
-        if (g.verts.size() < 4) continue;
+        const bool triangles = !g.tris.empty();
+        if (g.verts.size() < (triangles ? 3u : 4u)) continue;
         const engine::Affine2D m = engine::Affine2D::Of(w->transform());
-        const size_t quads = g.verts.size() / 4;
+        // Each primitive is convex: a quad, or a triangle of the optional list.
+        const size_t corners = triangles ? 3 : 4;
+        const size_t primitives = triangles ? g.tris.size() / 3 : g.verts.size() / 4;
         const bool hasUv = g.uvs.size() >= g.verts.size(), hasCol = g.cols.size() >= g.verts.size();
 
         // Cull geometry wholly outside a clip region before starting a draw call for it.
@@ -432,9 +435,15 @@ void UIPanel::Rebuild() {
             }
         };
 
-        for (size_t q = 0; q < quads; ++q) {
+        for (size_t q = 0; q < primitives; ++q) {
             Poly poly;
-            for (size_t k = 0; k < 4; ++k) poly.Add(vertexAt(q * 4 + k));
+            bool valid = true;
+            for (size_t k = 0; k < corners; ++k) {
+                const size_t at = triangles ? size_t(g.tris[q * 3 + k]) : q * 4 + k;
+                if (at >= g.verts.size()) valid = false;
+                else poly.Add(vertexAt(at));
+            }
+            if (!valid) continue;
             if (!clip) {
                 emit(poly, nullptr);
                 continue;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/log.hpp"
+#include "engine/parse.hpp"
 #include "engine/resources.hpp"
 
 namespace widgets {
@@ -30,6 +31,9 @@ std::array<float, 4> SliceEdges(float lo, float hi, float lowBorder, float highB
     float k = sum > length && sum > 0 ? length / sum : 1.f;
     return {lo, lo + lowBorder * k, hi - highBorder * k, hi};
 }
+
+// Positions and sizes in an atlas description are pixels of one texture.
+constexpr int kMaxAtlasPixels = 1 << 16;
 
 struct Corner {
     float s, t;
@@ -55,8 +59,8 @@ bool UIAtlas::ParseDescription(std::string_view text, std::vector<UISpriteData>&
         d.name = s["name"].get<std::string>();
         auto num = [&](const char* key) -> std::optional<int> {
             auto it = s.find(key);
-            if (it == s.end() || !it->is_number()) return std::nullopt;
-            return int(std::lround(it->get<double>()));
+            if (it == s.end()) return std::nullopt;
+            return engine::JsonInt<int>(*it, 0, kMaxAtlasPixels);
         };
         auto x = num("x"), y = num("y"), w = num("w"), h = num("h");
         if (!x || !y || !w || !h) return fail("sprite '" + d.name + "' needs x, y, w and h");
@@ -68,12 +72,12 @@ bool UIAtlas::ParseDescription(std::string_view text, std::vector<UISpriteData>&
             auto it = s.find(key);
             if (it == s.end()) return true;
             if (!it->is_array() || it->size() != 4) return false;
-            for (const auto& v : *it)
-                if (!v.is_number()) return false;
-            l = (*it)[0].get<int>();
-            b = (*it)[1].get<int>();
-            r = (*it)[2].get<int>();
-            t = (*it)[3].get<int>();
+            int* sides[] = {&l, &b, &r, &t};
+            for (size_t i = 0; i < 4; ++i) {
+                const std::optional<int> v = engine::JsonInt<int>((*it)[i], 0, kMaxAtlasPixels);
+                if (!v) return false;
+                *sides[i] = *v;
+            }
             return true;
         };
         if (!four("border", d.borderLeft, d.borderBottom, d.borderRight, d.borderTop))

@@ -31,10 +31,14 @@ struct UIGeometry {
     std::vector<Vec3> verts;  // quads: four vertices each, counter-clockwise from bottom left
     std::vector<Vec2> uvs;    // texture coordinates, origin bottom left
     std::vector<Color> cols;
+    // Optional: triangles over verts, three indices each, for shapes that are not convex quads
+    // (sprite animations). Empty: verts are quads.
+    std::vector<int> tris;
     void Clear() {
         verts.clear();
         uvs.clear();
         cols.clear();
+        tris.clear();
     }
     bool empty() const { return verts.empty(); }
 };

@@ -25,6 +25,7 @@
 #include "engine/resources.hpp"
 #include "engine/time.hpp"
 #include "net/net_st.hpp"
+#include "plugins/adcolony.hpp"
 #include "plugins/admob.hpp"
 #include "plugins/android_bridge.hpp"
 #include "plugins/facebook_sdk.hpp"
@@ -43,6 +44,7 @@ inline void ResetStandIns() {
     plugins::FacebookSdk::Reset();
     plugins::GameServices::Reset();
     plugins::Admob::Reset();
+    plugins::AdColony::Reset();
     plugins::StoreBilling::Reset();
 }
 
@@ -97,6 +99,7 @@ protected:
         ResetStandIns();
         ResetLocalServices();
         if (!settingsDir.empty()) testing_support::RemoveTree(settingsDir);
+        settingsDir.clear();
     }
 
     // Writes record.txtpb into this test's own settings folder and points G at it.

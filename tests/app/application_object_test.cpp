@@ -171,8 +171,8 @@ TEST_F(PushTopicsTest, ATokenRefreshesTopicsAndIsUploadedOnceConnectedAndLoggedI
     bool connected = false, loggedIn = false;
     CoreLinks::I().isConnected = [&] { return connected; };
     CoreLinks::I().isLoggedIn = [&] { return loggedIn; };
-    CoreLinks::I().send = [&](const std::string& line, std::function<void(bool)> done) {
-        sent.push_back(line);
+    CoreLinks::I().uploadPushToken = [&](const std::string& token, std::function<void(bool)> done) {
+        sent.push_back(token);
         if (done) done(false);
     };
     engine::LogCapture log;
@@ -186,7 +186,7 @@ TEST_F(PushTopicsTest, ATokenRefreshesTopicsAndIsUploadedOnceConnectedAndLoggedI
     EXPECT_TRUE(sent.empty());
     loggedIn = true;
     driver->Frames(3);
-    EXPECT_EQ(sent, std::vector<std::string>{"se||push_id|tok-1"});
+    EXPECT_EQ(sent, std::vector<std::string>{"tok-1"});
     driver->Seconds(10);
     EXPECT_EQ(sent.size(), 1u);
 }
@@ -195,9 +195,9 @@ TEST_F(PushTopicsTest, AnErrorRetriesAfterFiveSecondsUntilANewerTokenArrives) {
     std::vector<std::string> sent;
     CoreLinks::I().isConnected = [] { return true; };
     CoreLinks::I().isLoggedIn = [] { return true; };
-    CoreLinks::I().send = [&](const std::string& line, std::function<void(bool)> done) {
-        sent.push_back(line);
-        done(line.find("old") != std::string::npos);  // the old token always fails
+    CoreLinks::I().uploadPushToken = [&](const std::string& token, std::function<void(bool)> done) {
+        sent.push_back(token);
+        done(token == "old");  // the old token always fails
     };
     plugins::PushMessaging::DeliverToken("old");
     driver->Frames(2);
@@ -208,7 +208,7 @@ TEST_F(PushTopicsTest, AnErrorRetriesAfterFiveSecondsUntilANewerTokenArrives) {
     EXPECT_EQ(sent.size(), 2u);
     plugins::PushMessaging::DeliverToken("new");
     driver->Seconds(20);
-    EXPECT_EQ(sent, (std::vector<std::string>{"se||push_id|old", "se||push_id|old", "se||push_id|new"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"old", "old", "new"}));
 }
 
 }  // namespace

@@ -39,10 +39,48 @@ TEST_F(PlatformManagerTest, SignInsNeverOverlap) {
     auto second = std::make_shared<AuthResult>();
     runner->StartTask(pm().ProcessAuth(ServiceType::Google, first));
     runner->StartTask(pm().ProcessAuth(ServiceType::Google, second));
+    // The second asks the service only once the first has its answer (in that same frame).
+    ASSERT_TRUE(driver->Until([&] {
+        if (first->IsSuccess) return true;
+        EXPECT_LE(plugins::GameServices::log().Count("SignIn"), 1);
+        return false;
+    }, 60));
+    EXPECT_FALSE(second->IsSuccess);
     EXPECT_TRUE(driver->Until([&] { return second->IsSuccess; }, 60));
-    EXPECT_TRUE(first->IsSuccess);
     EXPECT_EQ(plugins::GameServices::log().Count("SignIn"), 2);
     EXPECT_FALSE(pm().isLoginProcessing());
+}
+
+// A service without a sign-in that notes the pause flags it is given.
+struct PauseProbe : IPlatformService {
+    explicit PauseProbe(ServiceType t) : type(t) {}
+    void Init() override { ++inits; }
+    bool IsAvailable() override { return true; }
+    void OnAppPause(bool paused) override { pauses.push_back(paused); }
+    ServiceType GetServiceType() override { return type; }
+    ServiceType type;
+    int inits = 0;
+    std::vector<bool> pauses;
+};
+
+TEST_F(PlatformManagerTest, TheApplicationPauseReachesEveryService) {
+    auto none = std::make_shared<PauseProbe>(ServiceType::None);
+    auto center = std::make_shared<PauseProbe>(ServiceType::GameCenter);
+    pm().Register(none);
+    pm().Register(center);
+    EXPECT_EQ(center->inits, 1);
+    EXPECT_THROW(pm().Register(std::make_shared<PauseProbe>(ServiceType::GameCenter)), std::logic_error);
+    EXPECT_THROW(pm().IsAuth(ServiceType::GameCenter), std::out_of_range);  // no sign-in
+    engine::Engine& e = driver->engine();
+    e.PostAppEvent(engine::AppEvent::Pause);
+    driver->Frame();
+    e.PostAppEvent(engine::AppEvent::Pause);  // already paused: not reported again
+    driver->Frame();
+    EXPECT_EQ(center->pauses, std::vector<bool>{true});
+    e.PostAppEvent(engine::AppEvent::Resume);
+    driver->Frame();
+    EXPECT_EQ(none->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(center->pauses, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PlatformManagerTest, AStoppedSignInDoesNotBlockTheNext) {

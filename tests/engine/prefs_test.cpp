@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
@@ -186,6 +187,34 @@ TEST(PrefsCorruptFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// Runs write(reportFd) in a child, which reports 0, 1, 2, ... on the pipe as its writes return,
+// and kills it with SIGKILL after killAfter reports. Returns how many came, or -1 when the child
+// was not killed or a report came out of order.
+int ReportsBeforeKill(const std::function<void(int reportFd)>& write, int killAfter) {
+    Prefs::Close();  // no connection may cross the fork
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        close(fds[0]);
+        write(fds[1]);
+        _exit(4);
+    }
+    close(fds[1]);
+    int reported = 0;
+    bool inOrder = true;
+    for (int index; read(fds[0], &index, sizeof index) == sizeof index;) {
+        inOrder = inOrder && index == reported;
+        if (++reported == killAfter) kill(child, SIGKILL);
+    }
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL || !inOrder)
+        return -1;
+    return reported;
+}
+
 // The child writes values one by one, reporting each index on the pipe after the call returns,
 // until the parent kills it.
 [[noreturn]] void WriteUntilKilled(const std::string& dir, int reportFd) {
@@ -204,26 +233,7 @@ TEST(PrefsCorruptFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 TEST(PrefsKillTest, EveryWriteReportedBeforeSigkillIsThere) {
     constexpr int kKillAfter = 60;
     TempDir dir;
-    Prefs::Close();  // no connection may cross the fork
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        WriteUntilKilled(dir.path(), fds[1]);
-    }
-    close(fds[1]);
-
-    int reported = 0;  // reports arrive in order 0, 1, 2, ...
-    for (int index; read(fds[0], &index, sizeof index) == sizeof index;) {
-        ASSERT_EQ(index, reported);
-        if (++reported == kKillAfter) kill(child, SIGKILL);
-    }
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early: " << status;
+    const int reported = ReportsBeforeKill([&](int fd) { WriteUntilKilled(dir.path(), fd); }, kKillAfter);
     ASSERT_GE(reported, kKillAfter);
 
     // A write cut off by the kill leaves a journal, which is rolled back, not taken for damage.
@@ -239,6 +249,75 @@ TEST(PrefsKillTest, EveryWriteReportedBeforeSigkillIsThere) {
             default: EXPECT_EQ(Prefs::GetString(key), "v" + std::to_string(i)); break;
         }
     }
+    Prefs::Close();
+}
+
+TEST_F(PrefsTest, ATransactionCommitsOnceAtItsOutermostEnd) {
+    const long before = Prefs::DurableCommits();
+    {
+        Prefs::Transaction outer;
+        Prefs::SetInt("a", 1);
+        {
+            Prefs::Transaction inner;  // joins the outer one
+            Prefs::SetString("b", "2");
+        }
+        EXPECT_EQ(Prefs::DurableCommits(), before);
+        // Reads inside see the writes so far.
+        EXPECT_EQ(Prefs::GetString("b"), "2");
+        Prefs::DeleteKey("gone");
+    }
+    EXPECT_EQ(Prefs::DurableCommits(), before + 1);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    EXPECT_EQ(Prefs::GetString("b"), "2");
+    // Outside a transaction every write is its own commit again.
+    Prefs::SetInt("c", 3);
+    EXPECT_EQ(Prefs::DurableCommits(), before + 2);
+}
+
+TEST_F(PrefsTest, AnExceptionThroughAnyLevelRollsTheWholeTransactionBack) {
+    Prefs::SetInt("kept", 1);
+    try {
+        Prefs::Transaction outer;
+        Prefs::SetInt("kept", 2);
+        Prefs::SetInt("new", 2);
+        try {
+            Prefs::Transaction inner;
+            Prefs::SetInt("inner", 3);
+            throw std::runtime_error("save failed");
+        } catch (const std::runtime_error&) {
+        }
+        Prefs::SetInt("after", 4);
+    } catch (...) {
+        FAIL() << "nothing reaches here";
+    }
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("kept"), 1);
+    for (const char* key : {"new", "inner", "after"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
+}
+
+// Writes batches of ten keys, each batch one transaction, reporting each batch once committed.
+[[noreturn]] void WriteBatchesUntilKilled(const std::string& dir, int reportFd) {
+    Prefs::Open(dir);
+    for (int batch = 0;; ++batch) {
+        {
+            Prefs::Transaction transaction;
+            for (int i = 0; i < 10; ++i) Prefs::SetInt("k" + std::to_string(i), batch);
+        }
+        if (write(reportFd, &batch, sizeof batch) != sizeof batch) _exit(3);
+    }
+}
+
+TEST(PrefsKillTest, AKillNeverSplitsATransaction) {
+    constexpr int kKillAfter = 40;
+    TempDir dir;
+    ASSERT_GE(ReportsBeforeKill([&](int fd) { WriteBatchesUntilKilled(dir.path(), fd); }, kKillAfter), kKillAfter);
+
+    ASSERT_TRUE(Prefs::Open(dir.path()));
+    const int batch = Prefs::GetInt("k0", -1);
+    // The last reported batch is there, or the one after it that the kill may have caught.
+    EXPECT_GE(batch, kKillAfter - 1);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(Prefs::GetInt("k" + std::to_string(i), -1), batch) << i;
     Prefs::Close();
 }
 

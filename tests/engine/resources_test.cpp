@@ -206,4 +206,44 @@ TEST_F(ResourcesTest, LoadImageDecodesAnAsset) {
     EXPECT_EQ(Resources::LoadImage("Textures/none"), std::nullopt);
 }
 
+// A sprite animation's data and its texture share a name: each load takes the file of its kind,
+// whichever folder holds it.
+TEST_F(ResourcesTest, BytesAndImagesEachTakeTheirKindAcrossBothFolders) {
+    Paths::SetGeneratedAssetsDir(root / "generated");
+    const Image image = Gradient(2, 2);
+    const std::vector<uint8_t> png = engine::EncodePng(image);
+    const std::string pngText(png.begin(), png.end());
+    WriteFile(root / "assets/vesperin/bg/stage.png", pngText);
+    WriteFile(root / "generated/vesperin/bg/stage.spb", "spb");
+    WriteFile(root / "generated/vesperin/ui/box.png", pngText);
+    WriteFile(root / "assets/vesperin/ui/box.bytes", "bytes");
+    WriteFile(root / "assets/vesperin/ui/icon.png", pngText);
+    WriteFile(root / "generated/vesperin/ui/data.spb", "only data");
+
+    struct Case {
+        const char* path;
+        std::optional<std::string> bytes;
+        bool image;
+    } cases[] = {
+        {"vesperin/bg/stage", "spb", true},     // data in the build folder, picture in the shipped one
+        {"vesperin/ui/box", "bytes", true},     // and the other way round
+        {"vesperin/ui/icon", pngText, true},    // bytes of a picture when there is nothing else
+        {"vesperin/ui/data", "only data", false},
+        {"vesperin/bg/stage.png", pngText, true},  // an exact name is what it names
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto bytes = Resources::LoadBytes(c.path);
+        ASSERT_EQ(bytes.has_value(), c.bytes.has_value());
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.bytes);
+        LogCapture log;
+        auto loaded = Resources::LoadImage(c.path);
+        EXPECT_EQ(loaded.has_value(), c.image);
+        if (loaded) {
+            EXPECT_EQ(*loaded, image);
+        }
+        EXPECT_FALSE(log.Contains("DecodeImage")) << "a data file is never decoded as a picture";
+    }
+}
+
 }  // namespace

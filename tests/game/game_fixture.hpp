@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/g.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
@@ -19,6 +20,7 @@
 #include "game/game_manager.hpp"
 #include "game/game_services.hpp"
 #include "game/player_manager.hpp"
+#include "net/net_st.hpp"
 #include "support/frame_driver.hpp"
 
 class GameTest : public ::testing::Test {
@@ -35,8 +37,14 @@ protected:
         driver->Frames(3);
     }
     void TearDown() override {
-        driver.reset();
+        Stop();
         GameServices::Reset();
+    }
+    // The engine gone and the process-wide services forgotten, as when the program ends.
+    void Stop() {
+        driver.reset();
+        G::Reset();
+        Net_ST::Reset();
     }
     BallManager& balls() { return *BallManager::Instance(); }
     BlockManager& blocks() { return *BlockManager::Instance(); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/engine.hpp"
@@ -14,6 +15,7 @@
 #include "game/game_manager.hpp"
 #include "game/game_services.hpp"
 #include "game/player_manager.hpp"
+#include "net/net_st.hpp"
 #include "game_fixture.hpp"
 #include "support/frame_driver.hpp"
 
@@ -128,9 +130,19 @@ INSTANTIATE_TEST_SUITE_P(Counts, VolleyPowerTest,
 TEST_F(GameTest, DoubledVolleyEndsWhenItsLastBallIsBack) {
     Start();
     BallManager& m = balls();
+    SetBalls(3);
     m.MultiplyBallIngre(2);
     ASSERT_TRUE(m.multiplyUsed);
-    ASSERT_TRUE(Shoot({360, 1000}, 1200));
+    ASSERT_TRUE(Fire({360, 1000}));
+    // The landings counted when the turn ends: all six, not the three of the undoubled count.
+    int landedAtEnd = -1;
+    ASSERT_TRUE(driver->Until([&] {
+        if (m.gameState == SHOOT) return false;
+        landedAtEnd = m.downCount;
+        return true;
+    }, 1200));
+    EXPECT_EQ(landedAtEnd, 6);
+    for (Broker* b : ShownBalls()) EXPECT_EQ(b->ownBody()->velocity(), Vec2{}) << "a ball still in flight";
     EXPECT_EQ(int(blocks().stage), 2);
     EXPECT_FALSE(m.multiplyUsed);
     EXPECT_EQ(int(m.ballCount), int(m.ballIngre));
@@ -276,23 +288,75 @@ TEST_F(GameTest, RecordRoundTripKeepsEveryCellKind) {
     testing_support::RemoveTree(dir);
 }
 
+// A whole record at stage 12: one block of 5 in row 2, column 3.
+std::string GoodRecord() {
+    UserData d;
+    for (int y = 0; y < 9; ++y) {
+        d.mapBlockGlood[y].assign(7, 0);
+        d.mapBlockKind[y].assign(7, 0);
+    }
+    d.mapBlockGlood[2][3] = 5;
+    d.mapBlockKind[2][3] = 1;
+    d.Stage = 12;
+    d.BallIngre = 12;
+    d.itemUseCount = {0, 0, 0, 0};
+    d.UpgradeLevel = {0, 0, 0, 0};
+    return d.ToJson();
+}
+
+// The good record with one member replaced.
+std::string GoodRecordWith(const std::string& key, const nlohmann::ordered_json& value) {
+    auto j = nlohmann::ordered_json::parse(GoodRecord());
+    j[key] = value;
+    return j.dump(4);
+}
+
 TEST_F(GameTest, BadRecordsStartANewGame) {
-    const char* records[] = {"not json", "{\"mapBlockGlood1\":[1,2]}", "[]", "{\"Stage\":\"x\"}"};
-    for (const char* text : records) {
+    using J = nlohmann::ordered_json;
+    struct Case {
+        std::string name, record;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"whole", GoodRecord(), true},
+        {"not json", "not json", false},
+        {"one short row", "{\"mapBlockGlood1\":[1,2]}", false},
+        {"an array", "[]", false},
+        {"stage as text", "{\"Stage\":\"x\"}", false},
+        {"cut short", GoodRecord().substr(0, GoodRecord().size() / 2), false},
+        {"a row of six", GoodRecordWith("mapBlockGlood3", J::array({0, 0, 0, 5, 0, 0})), false},
+        {"a fraction of a hit point", GoodRecordWith("mapBlockGlood3", J::array({0, 0, 0, 5.5, 0, 0, 0})), false},
+        {"a row missing", [] {
+             auto j = J::parse(GoodRecord());
+             j.erase("mapBlockKind9");
+             return j.dump();
+         }(), false},
+        {"ball count as text", GoodRecordWith("BallIngre", "12"), false},
+        {"flag as number", GoodRecordWith("multipleUsed", 1), false},
+        {"use counts not a list", GoodRecordWith("itemUseCount", 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string dir = testing_support::MakeTempDir();
         {
-            testing_support::FrameDriver seed{[&] {
-                EngineOptions o;
-                o.dataDir = dir;
-                return o;
-            }()};
-            Prefs::SetString("userData", text);
-            Prefs::SetString("Stage", "12");
+            // Written the way the game writes it: through the scrambled store.
+            EngineOptions o;
+            o.dataDir = dir;
+            testing_support::FrameDriver seed{o};
+            Net_ST::I().SAVETEXT("userData", c.record);
+            Net_ST::I().SAVETEXT("Stage", std::string("12"));
+            Net_ST::Reset();
         }
         Start(7, false, dir);
-        EXPECT_EQ(balls().gameState, WAIT) << text;
-        EXPECT_EQ(int(blocks().stage), 1) << text;
-        driver.reset();
+        EXPECT_EQ(balls().gameState, WAIT);
+        if (c.whole) {
+            EXPECT_EQ(int(blocks().stage), 12);
+            EXPECT_EQ(Field(), (std::map<std::pair<int, int>, int>{{{3, 2}, 5}}));
+        } else {
+            EXPECT_EQ(int(blocks().stage), 1);
+            for (auto* b : blocks().ActiveBlocks()) EXPECT_EQ(b->mapY, 1);
+        }
+        Stop();
         testing_support::RemoveTree(dir);
     }
 }

@@ -20,6 +20,12 @@ struct BuilderCase {
     std::string line;
 };
 
+// A sender that notes the names of the types it is given.
+struct TypeLog : MSG_Event {
+    void Event(MSG_TYPE t, MSG_paser*) override { got.push_back(ToString(t)); }
+    std::vector<std::string> got;
+};
+
 // 2024-01-01 00:00 in milliseconds since 1 January of year 1.
 const std::string kStamp = "63839664000000";
 
@@ -133,25 +139,51 @@ TEST_F(NetStTest, EveryBuilderQueuesItsExactLine) {
          "offerwall||install|pkg"},
         {"FreeSet", [](N& n, EventRef s) { n.FREE_SET(s, "raw||x", MSG_TYPE::EXIST); }, MSG_TYPE::EXIST, "raw||x"},
     };
-    auto sender = std::make_shared<ScriptNet>();
+    auto sender = std::make_shared<TypeLog>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t before = net().QueuedLines().size();
+        ASSERT_TRUE(net().QueuedLines().empty());
         c.call(net(), sender);
         const auto lines = net().QueuedLines();
-        ASSERT_EQ(lines.size(), before + 1);
+        ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines.back(), c.line);
+        // Answered with a reply of its own word, it reaches the sender under the builder's type.
+        sender->got.clear();
+        const std::string rest = "x";
+        net().Receive_Parse(c.line.substr(0, c.line.find('|')) + "|" +
+                            std::to_string(net::Chunk8(rest, server->serverChunk(), server->keyOf(1))) + "|" + rest);
+        EXPECT_EQ(sender->got, std::vector<std::string>{ToString(c.type)});
     }
     unsetenv("TZ");
     tzset();
 }
 
-TEST_F(NetStTest, FreeTextThatCannotBeQuotedIsRefused) {
+TEST_F(NetStTest, TextTheClientWillNotSendIsRefusedAtOnceWithAnError) {
+    using N = Net_ST;
+    const std::string nul("\0", 1);
+    struct Case {
+        const char* name;
+        std::function<void(N&, EventRef)> call;
+    } cases[] = {
+        {"AppendWithNul", [&](N& n, EventRef s) { n.Call_PrivateValAppend(s, "a", "x" + nul + "y"); }},
+        {"MailAdminEndingInEscape", [](N& n, EventRef s) { n.Call_MailAdmin(s, "ok", "a|b\\", "bug"); }},
+        {"MessageNickWithNul", [&](N& n, EventRef s) { n.Call_Message_Nick(s, nul, "kim"); }},
+        // A line that no builder quotes: its NUL is not removed behind the player's back.
+        {"MailSendWithNul", [&](N& n, EventRef s) { n.Call_MailSend(s, "kim", "lee", "hi", "a" + nul + "b", ""); }},
+        {"RankWithNul", [&](N& n, EventRef s) { n.Call_RankInfo(s, "we" + nul + "ek"); }},
+    };
     Ready();
-    net().Call_PrivateValAppend(nullptr, "a", std::string("x\0y", 3));
-    net().Call_MailAdmin(nullptr, "ok", "a|b\\", "bug");
-    net().Call_Message_Nick(nullptr, std::string("\0", 1), "kim");
-    EXPECT_TRUE(net().QueuedLines().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder* r = NewRecorder();
+        c.call(net(), r);
+        EXPECT_TRUE(net().QueuedLines().empty());
+        // No frame has passed: the sender hears of it in the same call.
+        ASSERT_EQ(r->results(), std::vector<MSG_TYPE>{MSG_TYPE::SERVER_MSG_REQ_INVALID_VAL});
+        EXPECT_EQ(r->got.back().cursor->NextToken(), "");
+    }
+    Pump([] { return false; }, 5);
+    EXPECT_TRUE(server->received().empty());
 }
 
 TEST_F(NetStTest, DeferredBuildersFlushPendingValuesFirst) {
@@ -198,6 +230,28 @@ TEST_F(NetStTest, TheRunnerMakesOneCallAtATimeInOrderAndALateReplyStaysWithItsCa
     ASSERT_TRUE(Pump([&] { return got.size() == 3; }, 60 * 12));
     EXPECT_EQ(types, (std::vector<MSG_TYPE>{MSG_TYPE::SOCKET_TIMEOUT, MSG_TYPE::RANK_INFO, MSG_TYPE::RANK_INFO}));
     EXPECT_EQ(got, (std::vector<std::string>{"", "b", "c"}));
+    EXPECT_EQ(runner.callCount(), 0);
+}
+
+TEST_F(NetStTest, ACallStoppedInLineOrMidCallNeverBlocksTheNext) {
+    Ready();
+    server->On("rank_msg", [&](const auto& r) { return r.rest == "a" ? Response::Reply("a").After(500) : Response::Reply(r.rest); });
+    NetworkObject& runner = G::Net();
+    std::vector<std::string> got;
+    auto call = [&](const std::string& arg) {
+        return runner.StartTask(runner.ProcessCall([arg](MSG_Event* s) { Net_ST::I().Call_RankInfo(s, arg); },
+                                                   [&](const Net_ST::QueueObj& q) {
+                                                       got.push_back(q.m_msg_receive ? q.m_msg_receive->NextToken() : "");
+                                                   }));
+    };
+    const engine::TaskId running = call("a");  // waits for a slow reply
+    const engine::TaskId waiting = call("b");  // waits in line behind it
+    call("c");
+    driver->Frame();
+    runner.StopTask(waiting);
+    runner.StopTask(running);
+    ASSERT_TRUE(Pump([&] { return !got.empty(); }, 60 * 4));
+    EXPECT_EQ(got, std::vector<std::string>{"c"});
     EXPECT_EQ(runner.callCount(), 0);
 }
 

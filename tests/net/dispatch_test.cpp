@@ -158,15 +158,21 @@ TEST_F(NetStTest, AnErrAnswerToTheReLoginWaitsForTheReconnectTimer) {
     LoggedIn();
     server->On("login", [](const auto&) { return Response::Err(18); });
     server->CloseConnections();
-    // The pump reconnects after its timer; the re-login is refused each time, never in a burst.
-    // Frames run as fast as the machine allows while the connection is made in real time, so
-    // wait for the first re-login, then judge the connections by the play time that passed.
-    driver->Seconds(0.1);
-    const double from = engine::Time::unscaledTime();
-    Pump([&] { return false; }, 60 * 12);
-    ASSERT_TRUE(Pump([&] { return !server->received("login").empty(); }, 60 * 120));
-    const double played = engine::Time::unscaledTime() - from;
-    EXPECT_LE(server->accepted(), 2 + int(played / NetSocket::kReconnectSeconds));  // not one per frame
+    ASSERT_TRUE(WaitReal([&] { return socket().STATE() == SOCKET_STATE::DISCONNECT; }, 10000));
+    // Each new connection queues the re-login first; the refusal closes it, and the next
+    // connection waits for the transport's reconnect timer instead of following at once.
+    std::vector<double> connectedAt;  // virtual seconds
+    bool queued = false;
+    ASSERT_TRUE(Await([&] {
+        const auto lines = net().QueuedLines();
+        const bool now = !lines.empty() && lines.front().ends_with("|q");
+        if (now && !queued) connectedAt.push_back(engine::Time::unscaledTime());
+        queued = now;
+        return connectedAt.size() == 3 && !now;
+    })) << connectedAt.size() << " connections";
+    for (size_t i = 1; i < connectedAt.size(); ++i)
+        EXPECT_GE(connectedAt[i] - connectedAt[i - 1], NetSocket::kReconnectSeconds - 0.5) << "connection " << i;
+    EXPECT_EQ(server->received("login").size(), 3u);
 }
 
 TEST_F(NetStTest, PushesGoToTheirReceiversAndAGoneReceiverCountsAsNone) {

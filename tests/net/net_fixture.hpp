@@ -115,6 +115,16 @@ protected:
         }
         return pred();
     }
+    // Frames (each waiting briefly for the server when something is on its way) until pred holds
+    // or the real-time limit has passed.
+    bool Await(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            Step();
+        }
+        return true;
+    }
     // Connected and the handshake taken.
     void Ready() {
         net().Connect();

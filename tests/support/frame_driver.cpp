@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace testing_support {
 
@@ -42,6 +43,31 @@ bool FrameDriver::Until(const std::function<bool()>& pred, int maxFrames) {
         Frame();
     }
     return pred();
+}
+
+namespace {
+
+// Waits up to `pause` of real time for pred; true once it holds.
+bool WaitFor(const std::function<bool()>& pred, std::chrono::microseconds pause) {
+    const auto until = std::chrono::steady_clock::now() + pause;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FrameDriver::UntilReal(const std::function<bool()>& pred, std::chrono::milliseconds limit,
+                            std::chrono::microseconds pause) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Frame();
+        WaitFor(pred, pause);
+    }
+    return true;
 }
 
 void FrameDriver::Press(engine::Vec2 p) {

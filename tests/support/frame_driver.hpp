@@ -1,6 +1,8 @@
 #pragma once
 // Drives the engine frame by frame for tests: injects pointer and key input and advances the
-// virtual clock. Tests never sleep.
+// virtual clock. Tests never sleep, but for work done on another thread (a socket, the web
+// worker), which they wait for in real time.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,12 @@ public:
     void Seconds(double seconds);
     // Frames until pred holds; false if it did not within maxFrames.
     bool Until(const std::function<bool()>& pred, int maxFrames = 600);
+    // Frames until pred holds or the real-time limit has passed; false if it did not hold. For an
+    // event made on another thread: after each frame that thread gets up to `pause` of real time
+    // (less once pred holds), so a loaded machine slows the frames instead of missing the event.
+    // pred is asked several times between two frames.
+    bool UntilReal(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(30),
+                   std::chrono::microseconds pause = std::chrono::milliseconds(1));
 
     // Pointer in design pixels (origin bottom left), one frame per event.
     void Press(engine::Vec2 p);

@@ -164,6 +164,8 @@ struct LoopbackServer::Impl {
     std::map<std::string, Account> accounts;
     std::map<std::string, std::string> publicValues;
     Notice notices[2];
+    std::map<std::string, std::vector<Payment>> payments;
+    std::deque<Response> payAnswers;
     long long nextAccount = 100001;
     long long nextUid = 1;
 
@@ -395,10 +397,13 @@ struct LoopbackServer::Impl {
                                          value("flag", "none"), value("gem", "0"), value("gold", "0"), "5:0:5:5:0:5",
                                          "0", std::to_string(logins), "0"}));
         }
+        if (c == "pay_ad") return Response::Reply("ok");
         if (c == "logout") {
             s.account.clear();
             return Response::Reply("ok");
         }
+
+        if (c == "pay" || c == "pay_find") return Pay(s, c, f);
 
         const bool valueCommand = c == "se" || c == "se_hush" || c == "ge" || c == "ge_n" || c == "ad" ||
                                   c == "ap" || c == "KILL_ME";
@@ -441,6 +446,32 @@ struct LoopbackServer::Impl {
         if (arg(0).empty()) return Response::Msg(12);
         values[arg(0)] += arg(1);
         return Response::Reply(net::CPC(values[arg(0)]));
+    }
+
+    // "pay": name | money | signature | data | order id | pay type, kept once per order id;
+    // "pay_find": the kept records of the named products as name ':' order id.
+    Response Pay(Session& s, const std::string& c, const std::vector<std::string>& f) {
+        auto arg = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
+        std::vector<Payment>& mine = payments[s.account];
+        if (c == "pay_find") {
+            std::vector<std::string> tokens;
+            for (const auto& key : f)
+                for (const auto& p : mine)
+                    if (!key.empty() && p.name == key) tokens.push_back(net::CPC(p.name + ":" + p.orderId));
+            return Response::Reply(Join(tokens));
+        }
+        Response answer = Response::Reply("ok");
+        if (!payAnswers.empty()) {
+            answer = std::move(payAnswers.front());
+            payAnswers.pop_front();
+            if (answer.kind != Response::Kind::Reply) return answer;
+            answer.text = "ok";
+        }
+        if (arg(0).empty() || arg(4).empty()) return Response::Msg(12);
+        bool known = false;
+        for (const auto& p : mine) known = known || p.orderId == arg(4);
+        if (!known) mine.push_back({arg(0), arg(1), arg(2), arg(3), arg(4), arg(5)});
+        return answer;
     }
 
     template <class Fn>
@@ -518,6 +549,22 @@ uint16_t LoopbackServer::keyOf(int connection) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->keys.find(connection);
     return it == impl_->keys.end() ? 0 : it->second;
+}
+
+void LoopbackServer::QueuePayAnswers(std::vector<Response> answers) {
+    std::lock_guard lock(impl_->mutex);
+    for (auto& a : answers) impl_->payAnswers.push_back(std::move(a));
+}
+
+std::vector<LoopbackServer::Payment> LoopbackServer::payments(const std::string& accountId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->payments.find(accountId);
+    return it == impl_->payments.end() ? std::vector<Payment>{} : it->second;
+}
+
+void LoopbackServer::AddPayment(const std::string& accountId, Payment payment) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->payments[accountId].push_back(std::move(payment));
 }
 
 void LoopbackServer::SetPublicValue(const std::string& name, const std::string& value) {

@@ -7,7 +7,7 @@
 // Tests script answers per command word; commands they do not script get the default handlers,
 // which keep simple state in memory: accounts made by "jo", "login" / "logout" / "KILL_ME",
 // private values ("se", "se_hush", "ge", "ge_n", "ad", "ap"), public values ("ge_pu", where
-// "my_name" hands out a fresh account id) and notices ("pv").
+// "my_name" hands out a fresh account id), notices ("pv") and ad records ("pay_ad", "ok").
 //
 // Handlers run on the server's own thread. Every member is thread-safe; the destructor stops
 // the thread and closes every connection.
@@ -105,6 +105,16 @@ public:
     int openConnections() const;
     // The key of a connection (0 when its handshake had none).
     uint16_t keyOf(int connection) const;
+
+    // Purchase records ("pay", "pay_find"), kept per account (the empty id: not logged in).
+    struct Payment {
+        std::string name, money, signature, data, orderId, payType;
+    };
+    // The next "pay" lines are answered with these, in order: a Reply keeps the record as the
+    // default does (its delay kept), any other kind is sent as it is and keeps nothing.
+    void QueuePayAnswers(std::vector<Response> answers);
+    std::vector<Payment> payments(const std::string& accountId = "") const;
+    void AddPayment(const std::string& accountId, Payment payment);
 
     // Default state.
     void SetPublicValue(const std::string& name, const std::string& value);

@@ -4,7 +4,9 @@
 // VOLLEY_UI_CAPTURE_DIR is set, copied there for a look).
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,41 @@ TEST_F(CaptureTest, EachCommonDialogInKoreanAndInEnglish) {
         // The English title is drawn in other letters than the Korean one.
         int ty = int(d.titleY);
         EXPECT_GT(Differences(frames[0], frames[1], -250, ty - 22, 250, ty + 22), 200);
+    }
+}
+
+TEST_F(CaptureTest, TheYesNoDialogInArabicAndInHindiWithTheShippedTranslations) {
+    std::ifstream shipped(std::string(VOLLEY_ASSETS_DIR) + "/StreamingAssets/table/lang.u8csv", std::ios::binary);
+    std::stringstream table;
+    table << shipped.rdbuf();
+    ASSERT_FALSE(table.str().empty());
+    WriteTable("lang", table.str());
+    const Dialog d{"PopupYesNo", nullptr, 132, 22, {{-135, -114, -1}, {135, -114, 2}}, ""};
+    struct Case {
+        const char* code;
+        const char* title;  // as the table holds it, in logical order
+        bool rightToLeft;
+    };
+    for (const Case& c : {Case{"ar", "الخروج من اللعبة", true}, Case{"hi", "गेम से बाहर निकलें", false}}) {
+        SCOPED_TRACE(c.code);
+        SetLanguage(c.code);
+        engine::Ref<SceneObject> popup = STM::I().PopupYesNo(opener, parent(), "게임 종료", "게임을 종료 하시겠습니까?", "CallBack",
+                                                             "ok_게임종료", "CallBack", "ok_게임종료취소");
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(UntilReady(popup.get()));
+        driver.Frames(2);
+        engine::Image frame = Capture(std::string("PopupYesNo_") + c.code + ".png");
+        ExpectDialogLooksRight(frame, d);
+        for (const char* path : {"Body/Title", "Body/Text"}) {
+            auto* label = popup->transform().Find(path)->object().GetComponent<widgets::UILabel>();
+            const widgets::TextLayout& layout = label->layout();
+            EXPECT_EQ(layout.missingGlyphs, 0) << path;
+            ASSERT_FALSE(layout.lines.empty());
+            EXPECT_EQ(layout.lines[0].rightToLeft, c.rightToLeft) << path;
+        }
+        EXPECT_EQ(popup->transform().Find("Body/Title")->object().GetComponent<widgets::UILabel>()->text(), c.title);
+        SceneObject::Destroy(popup.get());
+        driver.Frame();
     }
 }
 

@@ -423,6 +423,8 @@ public:
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int requests() const { return requests_; }
+    // While held, a request is read but its answer waits.
+    void Hold(bool held) { held_ = held; }
 
 private:
     void Serve() {
@@ -431,6 +433,7 @@ private:
             if (client < 0) return;
             testing_support::ReadHttpHead(client);
             ++requests_;
+            while (held_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             testing_support::AnswerHttp(client, status_, body_);
         }
     }
@@ -439,6 +442,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<int> requests_{0};
+    std::atomic<bool> held_{false};
     std::thread thread_;
 };
 
@@ -464,18 +468,11 @@ public:
             ++*calls;
             *width = r.m_texture ? r.m_texture->width() : -1;
         }));
-        FramesUntil([calls] { return *calls > 0; });
+        // The transfer runs on the web worker in real time while the frames run on the virtual clock.
+        driver.UntilReal([calls] { return *calls > 0; }, std::chrono::seconds(10));
         driver.Frames(2);
         EXPECT_LE(*calls, 1);
         return *width;
-    }
-    // The transfer runs on the web worker in real time while the frames run on the virtual clock.
-    void FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            driver.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
     Opener* host = nullptr;
 };
@@ -533,17 +530,20 @@ TEST_F(ImageCacheTest, OnlyHttpAndHttpsLinksAreFetched) {
 
 TEST_F(ImageCacheTest, AStoppedLoadNeverCallsBack) {
     ImageServer server(200, PngOf(4, 4));
+    server.Hold(true);  // the answer waits until the owner is gone
     bool called = false;
     SceneObject* owner = SceneObject::Create("Owner");
     owner->AddComponent<Opener>()->StartTask(
         STM::I().Load_Texture(server.Url("/late.png"), [&called](STM::Texture2DResult) { called = true; }));
     SceneObject::Destroy(owner);
-    // Until the server has answered, and a little longer.
-    FramesUntil([&server] { return server.requests() > 0; });
-    for (int i = 0; i < 50; ++i) {
-        driver.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(driver.UntilReal([&server] { return server.requests() > 0; }));
+    server.Hold(false);
+    // A later load from the same server, answered after the first: once it has called back, the
+    // first answer has long arrived.
+    bool later = false;
+    host->StartTask(STM::I().Load_Texture(server.Url("/later.png"), [&later](STM::Texture2DResult) { later = true; }));
+    ASSERT_TRUE(driver.UntilReal([&later] { return later; }));
+    driver.Frames(2);
     EXPECT_FALSE(called);
 }
 

@@ -153,13 +153,13 @@ TEST_F(TablesTest, ARowShorterThanTheLanguageColumnShowsTheTextAndIsLogged) {
     EXPECT_TRUE(log.Contains("Localization 에러:"));
 }
 
-TEST_F(TablesTest, ArabicTranslationsHaveTheirLetterRunsReversed) {
+TEST_F(TablesTest, ArabicTranslationsComeInLogicalOrderForTheLabelsToOrder) {
     std::vector<std::string> row(16, "x");
     row[0] = "게임";
     row[9] = "لعبة جديدة";
     WriteTable("lang", Csv({LangRows()[0], row}));
     SetLanguage("ar");
-    EXPECT_EQ(STM::I().Trans("게임"), "ةبعل ةديدج");
+    EXPECT_EQ(STM::I().Trans("게임"), "لعبة جديدة");
 }
 
 TEST_F(TablesTest, ALabelIsTranslatedWheneverItsTextChangesAndOnlyThen) {

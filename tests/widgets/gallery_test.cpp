@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -11,6 +12,8 @@
 #include "engine/world.hpp"
 #include "gallery/widget_gallery.hpp"
 #include "support/frame_driver.hpp"
+#include "widgets/label.hpp"
+#include "widgets/scroll_view.hpp"
 
 namespace {
 
@@ -46,6 +49,20 @@ protected:
         size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
         return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
     }
+    // The frame after the next one, written to the temporary folder (and, when
+    // VOLLEY_UI_CAPTURE_DIR is set, copied there for a look).
+    void Capture(const std::string& file) {
+        const std::string path = driver.tempDir() + "/" + file;
+        driver.engine().CaptureAt(engine::Time::frameCount() + 1, path);
+        driver.Frame();
+        frame = engine::Renderer::Current()->ReadPixels();
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
+            std::error_code ec;
+            std::filesystem::create_directories(keep, ec);
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / file, std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
     static bool IsBackground(Rgb c) {
         return std::abs(c.r - kBackground.r) <= 2 && std::abs(c.g - kBackground.g) <= 2 && std::abs(c.b - kBackground.b) <= 2;
     }
@@ -72,7 +89,7 @@ TEST_F(GalleryTest, CaptureShowsTheRowsWithTheirNamesInsideTheClipRegion) {
     for (int row = 0; row < 7; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
         int y = 429 - 70 * row;
-        Rgb plain = At(140, y);
+        Rgb plain = At(198, y);  // between the line and the code
         EXPECT_GT(plain.luma(), 215);
         // The language's name: dark glyph pixels at the left of the row.
         EXPECT_GT(Count(-230, y - 12, -120, y + 12, [](Rgb c) { return c.luma() < 120; }), 40);
@@ -97,6 +114,36 @@ TEST_F(GalleryTest, CaptureShowsTheButtonsInTheirColours) {
             if (k == c.channel) continue;
             EXPECT_GT(v[c.channel], v[k] + 40) << c.name;
         }
+    }
+}
+
+TEST_F(GalleryTest, EveryLanguageLineIsPrintedWholeAndArabicAlignsToItsStart) {
+    auto* view = engine::SceneObject::Find("Languages")->GetComponent<widgets::UIScrollView>();
+    ASSERT_NE(view, nullptr);
+    auto dark = [](Rgb c) { return c.luma() < 120; };
+    // Three screens of the list: rows 0 to 6, 7 to 13 and 9 to 15.
+    for (int first : {0, 7, 9}) {
+        SCOPED_TRACE("from row " + std::to_string(first));
+        if (first > 0) view->MoveRelative({0, 70.f * float(first - (first == 9 ? 7 : 0)), 0});
+        driver.Frame();
+        Capture("gallery_languages_" + std::to_string(first) + ".png");
+        for (int row = first; row < first + 7; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const int y = 429 - 70 * (row - first);
+            // Glyphs in the line's box, none beyond it.
+            EXPECT_GT(Count(-234, y - 14, 186, y + 14, dark), 150);
+            EXPECT_EQ(Count(188, y - 14, 200, y + 14, dark), 0);
+            if (row == 9) {
+                EXPECT_GT(Count(120, y - 14, 186, y + 14, dark), 60) << "Arabic ends at the box's right side";
+                EXPECT_EQ(Count(-234, y - 14, -180, y + 14, dark), 0) << "and leaves its left side free";
+            }
+        }
+    }
+    // No language line lacks a glyph.
+    for (const char* code : {"ko", "en", "ja", "zh-Hans", "zh-Hant", "pt", "es", "de", "ru", "ar", "fr", "id", "it", "vi", "hi", "th"}) {
+        engine::Transform* t = engine::SceneObject::Find("Languages")->transform().Find(std::string("Grid/Row ") + code + "/Line");
+        ASSERT_NE(t, nullptr) << code;
+        EXPECT_EQ(t->object().GetComponent<widgets::UILabel>()->layout().missingGlyphs, 0) << code;
     }
 }
 

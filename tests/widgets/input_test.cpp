@@ -252,4 +252,19 @@ TEST_F(InputTest, CaretFollowsTheTextAndBlinks) {
     EXPECT_FALSE(caret()->activeSelf());
 }
 
+TEST_F(InputTest, InArabicTheCaretStartsAtTheRightAndMovesLeftAsLettersAreTyped) {
+    Select();
+    auto x = [this] { return caret()->transform().localPosition().x; };
+    Type("سل");
+    const float two = x();
+    Type("م");
+    const float three = x();
+    const TextLine& line = label->layout().lines[0];
+    EXPECT_LT(three, two) << "each letter goes to the left of the one before";
+    EXPECT_NEAR(three, line.x, 1.01f) << "after the last letter: the line's left end";
+    EXPECT_NEAR(line.x + line.width, 300, 1.01f) << "the paragraph aligns to its start, the right";
+    driver.Key(KeyCode::Home);
+    EXPECT_NEAR(x(), line.x + line.width, 1.01f) << "before the first letter: the right end";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -236,13 +237,19 @@ TEST(LabelMarkup, StripRemovesOnlyTheTags) {
 
 TEST(LabelFonts, EachCodePointFallsBackToTheFirstFaceThatHasIt) {
     // Korean, Japanese, Arabic, Thai, Hindi.
-    const std::u32string text = U"안녕 こんにちは مرحبا สวัสดี नमस्ते";
     std::string utf8 = "안녕 こんにちは مرحبا สวัสดี नमस्ते";
     TextLayout l = LayoutText(utf8, Box(2000, 100, LabelOverflow::ClampContent, 24));
-    int printable = 0;
-    for (char32_t c : text) printable += c != U' ';
     EXPECT_EQ(l.missingGlyphs, 0);
-    EXPECT_EQ(l.glyphQuads, printable);
+    EXPECT_GE(l.glyphQuads, 16) << "a shaped Hindi word may draw fewer glyphs than it has code points";
+    // Each word is shaped in one face.
+    std::map<size_t, int> faceOfWord;  // first byte of the word
+    for (const PrintedGlyph& g : l.glyphs) {
+        if (g.quad < 0) continue;
+        const size_t word = utf8.rfind(' ', g.begin) == std::string::npos ? 0 : utf8.rfind(' ', g.begin) + 1;
+        auto [it, fresh] = faceOfWord.emplace(word, g.face);
+        EXPECT_EQ(it->second, g.face) << "the word at byte " << word;
+    }
+    EXPECT_EQ(faceOfWord.size(), 5u);
 
     GlyphAtlas& atlas = *l.atlas;
     const char32_t samples[] = {U'안', U'こ', U'م', U'ส', U'न'};

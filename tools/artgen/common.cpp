@@ -216,6 +216,19 @@ std::vector<SpriteArt> CommonAtlas() {
         out.push_back(std::move(s));
     }
     {
+        // Shown over a button whose action needs the server while the server cannot be reached:
+        // signal arcs struck through.
+        SpriteArt s = Art("icon_offline", 64, 64);
+        Outlined(s.canvas, Circle({32, 32}, 28), kGrey.Scaled(0.6f), kWhite, 3);
+        const P source{32, 44};  // the canvas's y grows downwards
+        const Sdf wedge = Polygon({source, {4, 12}, {60, 12}});
+        for (float r : {10.f, 18.f, 26.f})
+            s.canvas.Fill(Intersect(Subtract(Circle(source, r), Circle(source, r - 4.5f)), wedge), kWhite);
+        s.canvas.Fill(Circle(source, 3.5f), kWhite);
+        s.canvas.Fill(Capsule({14, 50}, {50, 14}, 3.5f), kRed);
+        out.push_back(std::move(s));
+    }
+    {
         SpriteArt s = Art("badge", 32, 32);
         Outlined(s.canvas, Circle({16, 16}, 12.5f), kRed, kWhite, 2.5f);
         out.push_back(std::move(s));

@@ -307,7 +307,7 @@ std::vector<AppEvent> Renderer::PollEvents() {
 
 void Renderer::Render() {
     if (!sdl_) return;
-    DrawFrame();
+    DrawFrame(window_ && kind_ != RendererKind::Streaming);
     if (!window_) return;
     if (kind_ == RendererKind::Streaming) {
         // The one copy of the frame: into the streaming texture, scaled to the window.
@@ -321,14 +321,21 @@ void Renderer::Render() {
     }
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(bool intoWindow) {
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // One clear: a first camera that fills the frame with its colour gives the clear colour
-    // (a window's letterbox bars then show it too) instead of a second full-frame pass.
+    // instead of a second full-frame pass.
     SDL_Color clear{0, 0, 0, 255};
     bool cameraCleared = false;
-    if (!cameras.empty() && cameras[0]->clearFlags == CameraClearFlags::SolidColor) {
+    // Straight into a window of another shape, the clear also paints the letterbox bars, which
+    // stay black.
+    bool bars = false;
+    if (intoWindow) {
+        int w = 0, h = 0;
+        bars = SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || int64_t(w) * kHeight != int64_t(h) * kWidth;
+    }
+    if (!bars && !cameras.empty() && cameras[0]->clearFlags == CameraClearFlags::SolidColor) {
         Rect pr = cameras[0]->pixelRect();
         if (std::lround(pr.x) <= 0 && std::lround(pr.y) <= 0 && std::lround(pr.xMax()) >= kWidth &&
             std::lround(pr.yMax()) >= kHeight) {
@@ -403,7 +410,7 @@ Image Renderer::ReadPixels() {
             Log::Error(SdlError("Renderer: cannot draw the frame for reading"));
             return {};
         }
-        DrawFrame();
+        DrawFrame(false);
     }
     SDL_Rect all{0, 0, kWidth, kHeight};
     if (SDL_RenderReadPixels(sdl_, &all, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), kWidth * 4) != 0) {
@@ -414,8 +421,39 @@ Image Renderer::ReadPixels() {
     return image;
 }
 
+Image Renderer::ReadWindow() {
+    Image image;
+    SDL_Renderer* shown = windowSdl_ ? windowSdl_ : sdl_;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(shown, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error(SdlError("Renderer: cannot size the window"));
+        return image;
+    }
+    // The presented back buffer is undefined: put the last frame onto it again, as shown, and
+    // read all of it, not only the letterboxed view.
+    if (windowSdl_) {
+        SDL_SetRenderDrawColor(windowSdl_, 0, 0, 0, 255);
+        SDL_RenderClear(windowSdl_);
+        SDL_RenderCopy(windowSdl_, frame_, nullptr, nullptr);
+    } else {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        DrawFrame(true);
+    }
+    SDL_RenderSetLogicalSize(shown, 0, 0);
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(shown, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+        Log::Error(SdlError("Renderer: cannot read the window"));
+        image = {};
+    }
+    SDL_RenderSetLogicalSize(shown, kWidth, kHeight);
+    return image;
+}
+
 bool Renderer::CapturePng(const std::string& path) {
-    Image image = ReadPixels();
+    if (!sdl_) return false;
+    Image image = window_ ? ReadWindow() : ReadPixels();
     if (image.rgba.empty()) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
                                                         image.width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -60,6 +60,7 @@ public:
     // The last rendered frame, 720x1280. A window draws straight into its own pixels at its own
     // size, so there the frame is drawn again, at design size, for the reading.
     Image ReadPixels();
+    // Headless: the frame; in a window: the window as shown, at its size, bars included.
     bool CapturePng(const std::string& path);
 
     SDL_Renderer* sdl() const { return sdl_; }
@@ -74,9 +75,10 @@ public:
 private:
     bool OpenWindow(const RendererOptions& options);
     bool CreateWindowRenderer(RendererKind kind);
-    void DrawFrame();
+    void DrawFrame(bool intoWindow);
     void DrawView(const Camera* camera, bool cleared);
     void SyncTextInput();
+    Image ReadWindow();
 
     bool headless_;
     uint64_t generation_;

@@ -75,12 +75,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) {
     if (auto it = decoded.find(key); it != decoded.end()) {
         t = FromImage(*it->second, name);
     } else {
-        auto bytes = Resources::LoadBytes(resourcePath);
-        if (!bytes) {
-            Log::Error("Texture: no asset '" + resourcePath + "'");
+        // An image file, even where a data file of the same name lies beside it.
+        auto image = Resources::LoadImage(resourcePath);
+        if (!image) {
+            Log::Error("Texture: no image asset '" + resourcePath + "'");
             return nullptr;
         }
-        t = FromEncoded(*bytes, name);
+        t = FromImage(std::move(*image), name);
         if (t) decoded[key] = std::make_shared<const Image>(t->image_);
     }
     if (t) cache[resourcePath] = t;

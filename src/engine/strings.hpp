@@ -1,0 +1,13 @@
+#pragma once
+// Splitting and joining separated text: saved key lists, protocol fields, table cells.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Every piece between separators, empty ones included: "a,,b" gives three, "" gives one.
+std::vector<std::string> Split(std::string_view text, char separator);
+std::string Join(const std::vector<std::string>& parts, char separator);
+
+}  // namespace engine
