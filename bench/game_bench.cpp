@@ -1,28 +1,37 @@
-// The play scene: one engine frame of a full field beside a bare Box2D world stepping the same
-// bodies, and whole turns simulated per second.
+// The play scene beside bare Box2D: one engine frame of a field beside a bare b2World stepping
+// the same bodies, and whole turns beside the Box2D steps they took.
 //
-// Full field: all 63 cells filled (rows 0-5 blocks that never break, row 6 random-turn items,
-// rows 7-8 pickups already taken, so every cell keeps its content), 50 balls in flight between
-// row 6 and the floor (whose landing component is removed, so they stay in flight), the score
-// and count labels. Video None: the frame is simulation, game logic and the HUD's text, no
-// drawing. BM_BareBox2D builds a b2World from the scene's own colliders (same static boxes,
-// same sensor circles, same 50 circles with the same velocities, no ball-ball contacts) and
-// steps it as the engine does (0.02 s steps for 1/60 s frames, 8/3 iterations).
+// Field: rows 0..R-1 of blocks that never break (R = 0, 3 or 6), row 6 random-turn items, rows
+// 7-8 pickups already taken, so every cell keeps its content; N balls in flight (N = 10, 25 or
+// 50) between row 6 and the floor (whose landing component is removed, so they stay in flight),
+// the score and count labels. 50 balls and 6 rows is the full field (63 cells). Video None: the
+// frame is simulation, game logic and the HUD's text, no drawing. BM_BareBox2D builds a b2World
+// from the scene's own colliders (same static boxes, same sensor circles, same circles with the
+// same velocities, no ball-ball contacts) and steps it as the engine does (0.02 s steps for
+// 1/60 s frames, 8/3 iterations). Each size runs bare first, then the engine.
 //
-// Counters (run the three in this order, the default):
-//   BM_EngineFullField  x_bare          engine frame / bare Box2D frame of the same bodies
-//   BM_Turns            frames_per_turn, x_realtime (simulated play seconds per wall second),
-//                       x_full_field    (a turn's average frame / the full-field engine frame)
+// Frame figures are thread CPU time; turn figures wall time (the disk waits count) and CPU time.
+// Counters:
+//   BM_EngineField/N/R  x_bare      engine frame / bare Box2D frame of the same bodies, same size
+//                       box2d_x_bare   the engine's Box2D step time (its profile) / bare frame
+//   BM_Turns            x_box2d     a turn's wall time / the Box2D step time of its steps (from
+//                                   the world's own profile); the store is on disk (the temp
+//                                   folder), as players have it
+//                       cpu_x_box2d this thread's CPU time instead of wall time
+//                       frames_per_turn, x_realtime (simulated play seconds per wall second)
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
@@ -35,9 +44,12 @@
 #include "game/field_items.hpp"
 #include "game/game_manager.hpp"
 #include "game/game_services.hpp"
+#include "play_field.hpp"
 
 namespace {
 
+using bench::FillField;
+using bench::PlayScene;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -49,85 +61,20 @@ double Seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A play scene on an engine without video, its data in a folder of its own.
-class PlayScene {
-public:
-    explicit PlayScene(uint64_t seed) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "volley-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        dir_ = tmpl;
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        GameServices::Reset();
-        engine::EngineOptions o;
-        o.seed = seed;
-        o.dataDir = dir_;
-        engine_ = std::make_unique<engine::Engine>(o);
-        RegisterGameScene();
-        engine::Scenes::BuildNow("Game");
-        for (int i = 0; i < 3; ++i) engine_->Step();
-    }
-    ~PlayScene() {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    engine::Engine& engine() { return *engine_; }
-
-private:
-    std::string dir_;
-    std::unique_ptr<engine::Engine> engine_;
-};
-
-// The same pseudo-random directions for every run.
-Vec2 Direction(int i) {
-    uint32_t s = uint32_t(i) * 2654435761u + 977u;
-    s = s * 1664525u + 1013904223u;
-    float angle = float(s >> 8) / float(1 << 24) * 6.2831853f;
-    return {std::cos(angle), std::sin(angle)};
+// The frame figures are this thread's CPU time: on a shared machine, wall time also counts the
+// other programs (both sides of a ratio run on this thread alone).
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void FillField(engine::Engine& eng) {
-    BlockManager& blocks = *BlockManager::Instance();
-    FieldItemManager& items = *FieldItemManager::Instance();
-    BallManager& balls = *BallManager::Instance();
-    for (auto* b : blocks.ActiveBlocks()) b->object().SetActive(false);
-    for (auto* a : blocks.ActiveAdders()) a->object().SetActive(false);
-    items.GameOver();
-    blocks.stage = 100;
-    for (int y = 0; y <= 5; ++y)
-        for (int x = 0; x < 7; ++x) blocks.CreateNewBlock(0, x, y, 1000000000, false);
-    for (int x = 0; x < 7; ++x) items.CreateNewHolder(6, x, 6);
-    for (int y = 7; y <= 8; ++y)
-        for (int x = 0; x < 7; ++x) blocks.CreateNewAdder(x, y);
-    for (auto* a : blocks.ActiveAdders()) a->collected = true;
+// Bare frame seconds by (balls, rows), for the engine figure of the same size.
+std::map<std::pair<int, int>, double> g_bareFrameSeconds;
 
-    if (engine::Transform* floor = balls.ballParent->transform().Find("Floor"))
-        if (auto* landing = floor->object().GetComponent<CatchGrass>()) engine::SceneObject::Destroy(landing);
-
-    balls.ballIngre = 50;
-    balls.ballCount = 50;
-    balls.IngreToBall(50);
-    for (int i = 0; i < 50; ++i) {
-        Broker* ball = balls.balls[size_t(i)].get();
-        ball->object().SetActive(true);
-        ball->ownCollider()->SetIsTrigger(false);
-        // Ball space: y 0 is the floor line; row 6's lower edge is near y 370.
-        ball->transform().SetLocalPosition({-300 + 66.f * float(i % 10), 40 + 60.f * float(i / 10), 0});
-        ball->ownBody()->SetVelocity(Direction(i) * 8.f);
-    }
-    balls.firstDown = false;
-    balls.downCount = 0;
-    balls.gameState = GlobalDefines::SHOOT;
-    eng.Step();
-    eng.Step();
-}
-
-double g_bareFrameSeconds = 0;
-double g_fullFieldFrameSeconds = 0;
-
-void BM_BareBox2D(benchmark::State& state) {
+void BM_BareBox2D(benchmark::State& state, int ballsInFlight, int blockRows) {
     PlayScene scene(3);
-    FillField(scene.engine());
+    FillField(scene.engine(), ballsInFlight, blockRows);
     b2World world(b2Vec2(0, 0));
     int circles = 0, boxes = 0;
     auto add = [&](engine::Collider2D* c, bool circle) {
@@ -169,7 +116,7 @@ void BM_BareBox2D(benchmark::State& state) {
     for (auto* c : engine::SceneObject::FindObjectsOfType<engine::BoxCollider2D>()) add(c, false);
 
     double accumulator = 0;
-    double begin = Seconds();
+    double begin = CpuSeconds();
     for (auto _ : state) {
         accumulator += kFrame;
         while (accumulator + 1e-6 >= kStep) {
@@ -177,26 +124,30 @@ void BM_BareBox2D(benchmark::State& state) {
             world.Step(kStep, 8, 3);
         }
     }
-    g_bareFrameSeconds = (Seconds() - begin) / double(state.iterations());
+    g_bareFrameSeconds[{ballsInFlight, blockRows}] = (CpuSeconds() - begin) / double(state.iterations());
     state.counters["circles"] = circles;
     state.counters["boxes"] = boxes;
 }
-BENCHMARK(BM_BareBox2D);
 
-void BM_EngineFullField(benchmark::State& state) {
+void BM_EngineField(benchmark::State& state, int ballsInFlight, int blockRows) {
     PlayScene scene(3);
-    FillField(scene.engine());
+    FillField(scene.engine(), ballsInFlight, blockRows);
     BallManager& balls = *BallManager::Instance();
-    double begin = Seconds();
+    const double box2dBegin = scene.engine().physics().box2dStepMilliseconds();
+    double begin = CpuSeconds();
     for (auto _ : state) scene.engine().Step();
-    g_fullFieldFrameSeconds = (Seconds() - begin) / double(state.iterations());
-    if (g_bareFrameSeconds > 0) state.counters["x_bare"] = g_fullFieldFrameSeconds / g_bareFrameSeconds;
+    const double frame = (CpuSeconds() - begin) / double(state.iterations());
+    const double box2d = (scene.engine().physics().box2dStepMilliseconds() - box2dBegin) / 1000 / double(state.iterations());
+    if (auto it = g_bareFrameSeconds.find({ballsInFlight, blockRows}); it != g_bareFrameSeconds.end()) {
+        state.counters["x_bare"] = frame / it->second;
+        // How much of that is Box2D itself doing more inside the engine than in the bare world.
+        state.counters["box2d_x_bare"] = box2d / it->second;
+    }
     int flying = 0;
     for (auto& b : balls.balls) flying += b && b->object().activeSelf() && b->transform().localPosition().y > 0;
     state.counters["balls_in_flight"] = flying;
     state.counters["blocks"] = double(BlockManager::Instance()->ActiveBlocks().size());
 }
-BENCHMARK(BM_EngineFullField);
 
 // One turn from the press to the end of the turn; the frames it took. A game that reaches the
 // end line starts anew, as the restart button would.
@@ -226,19 +177,38 @@ void BM_Turns(benchmark::State& state) {
     PlayScene scene(11);
     const Vec2 aims[] = {{200, 900}, {520, 1000}, {360, 700}, {110, 640}, {620, 820}, {300, 1040}};
     int64_t frames = 0, turns = 0;
-    double begin = Seconds();
+    const double box2dBegin = scene.engine().physics().box2dStepMilliseconds();
+    double begin = Seconds(), cpuBegin = CpuSeconds();
     for (auto _ : state) {
         frames += PlayTurn(scene.engine(), aims[turns % 6]);
         ++turns;
     }
     const double wall = Seconds() - begin;
+    const double cpu = CpuSeconds() - cpuBegin;
+    const double box2d = (scene.engine().physics().box2dStepMilliseconds() - box2dBegin) / 1000;
     state.counters["turns_per_s"] = benchmark::Counter(double(turns), benchmark::Counter::kIsRate);
     state.counters["frames_per_turn"] = double(frames) / double(turns);
     state.counters["x_realtime"] = double(frames) * kFrame / wall;
-    if (g_fullFieldFrameSeconds > 0) state.counters["x_full_field"] = wall / double(frames) / g_fullFieldFrameSeconds;
+    state.counters["box2d_ms_per_turn"] = box2d * 1000 / double(turns);
+    if (box2d > 0) {
+        state.counters["x_box2d"] = wall / box2d;
+        state.counters["cpu_x_box2d"] = cpu / box2d;  // the same without waiting for the disk
+    }
 }
-BENCHMARK(BM_Turns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int balls : {10, 25, 50})
+        for (int rows : {0, 3, 6}) {
+            const std::string size = "/balls:" + std::to_string(balls) + "/rows:" + std::to_string(rows);
+            benchmark::RegisterBenchmark(("BM_BareBox2D" + size).c_str(), BM_BareBox2D, balls, rows);
+            benchmark::RegisterBenchmark(("BM_EngineField" + size).c_str(), BM_EngineField, balls, rows);
+        }
+    benchmark::RegisterBenchmark("BM_Turns", BM_Turns)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,7 +2,10 @@
 //   - tokenizing replies with MSG_paser (quoting rules, a cursor per reply) beside a bare split
 //     of the same text on '|';
 //   - framing received bytes into lines with the transport's LineFramer (in the 128-byte
-//     receives the transport makes, lines kept as strings) beside a bare scan for NUL.
+//     receives the transport makes, lines kept as strings) beside a bare framer that does the
+//     same work with the least code: memchr per receive, a carried partial line, each line kept
+//     as a string. A scan that only counts NULs is kept for scale ("x_nul_scan"); no framer can
+//     match it, as it keeps nothing.
 // Each reference runs first; the measured one then reports its time per iteration as a ratio
 // to it in the counter "x_bare".
 #include <benchmark/benchmark.h>
@@ -43,7 +46,7 @@ std::string Stream() {
     return s;
 }
 
-double g_bareSplit = 0, g_bareScan = 0;
+double g_bareSplit = 0, g_bareScan = 0, g_bareFraming = 0;
 
 void BM_BareSplit(benchmark::State& state) {
     const auto replies = Replies();
@@ -104,6 +107,38 @@ void BM_BareNulScan(benchmark::State& state) {
 }
 BENCHMARK(BM_BareNulScan);
 
+void BM_BareFraming(benchmark::State& state) {
+    const std::string stream = Stream();
+    std::vector<std::string> lines;
+    std::string carry;
+    const double begin = Seconds();
+    for (auto _ : state) {
+        lines.clear();
+        carry.clear();
+        for (size_t at = 0; at < stream.size(); at += 128) {
+            const char* p = stream.data() + at;
+            const char* end = p + std::min<size_t>(128, stream.size() - at);
+            while (const void* nul = std::memchr(p, 0, size_t(end - p))) {
+                const char* stop = static_cast<const char*>(nul);
+                if (carry.empty()) {
+                    lines.emplace_back(p, stop);
+                } else {
+                    carry.append(p, stop);
+                    lines.push_back(carry);
+                    carry.clear();
+                }
+                p = stop + 1;
+            }
+            carry.append(p, end);
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+    g_bareFraming = (Seconds() - begin) / double(state.iterations());
+    state.counters["lines"] = double(lines.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+}
+BENCHMARK(BM_BareFraming);
+
 void BM_LineFramer(benchmark::State& state) {
     const std::string stream = Stream();
     const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
@@ -117,7 +152,8 @@ void BM_LineFramer(benchmark::State& state) {
         benchmark::DoNotOptimize(lines.data());
     }
     const double perIteration = (Seconds() - begin) / double(state.iterations());
-    if (g_bareScan > 0) state.counters["x_bare"] = perIteration / g_bareScan;
+    if (g_bareFraming > 0) state.counters["x_bare"] = perIteration / g_bareFraming;
+    if (g_bareScan > 0) state.counters["x_nul_scan"] = perIteration / g_bareScan;
     state.counters["lines"] = double(lines.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
 }

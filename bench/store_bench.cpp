@@ -4,7 +4,9 @@
 // directly; BM_LOADTEXT / BM_SAVETEXT do the same through the store (scrambled name and value,
 // Base64, the device check and, for a save, the key list). Each store figure reports its bare
 // counterpart of the same run as the ratio counter "x_bare". Every write is committed to disk, so
-// the writes measure the disk as much as the code.
+// the writes measure the disk as much as the code: BM_SAVETEXT therefore pairs each save with a
+// bare write of another key in the same loop, timed one by one, so that both see the same disk
+// (loops timed apart drift with it).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -21,7 +23,7 @@ namespace {
 const std::string kValue = "{\"stage\":12,\"balls\":37,\"blocks\":[3,0,5,8,0,0,2]}";
 const std::string kKey = "userData";
 
-double g_bareRead = 0, g_bareWrite = 0;
+double g_bareRead = 0;
 
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -68,7 +70,7 @@ BENCHMARK(BM_LOADTEXT);
 
 void BM_BarePrefsWrite(benchmark::State& state) {
     Store store;
-    g_bareWrite = PerIteration(state, [] { engine::Prefs::SetString(kKey, kValue); });
+    PerIteration(state, [] { engine::Prefs::SetString(kKey, kValue); });
 }
 BENCHMARK(BM_BarePrefsWrite);
 
@@ -76,8 +78,20 @@ BENCHMARK(BM_BarePrefsWrite);
 void BM_SAVETEXT(benchmark::State& state) {
     Store store;
     Net_ST::I().SAVETEXT(kKey, kValue);
-    const double t = PerIteration(state, [] { Net_ST::I().SAVETEXT(kKey, kValue); });
-    if (g_bareWrite > 0) state.counters["x_bare"] = t / g_bareWrite;
+    engine::Prefs::SetString("bare" + kKey, kValue);
+    double bare = 0, save = 0;
+    for (auto _ : state) {
+        const double t0 = Seconds();
+        engine::Prefs::SetString("bare" + kKey, kValue);
+        const double t1 = Seconds();
+        Net_ST::I().SAVETEXT(kKey, kValue);
+        save += Seconds() - t1;
+        bare += t1 - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_us"] = bare / n * 1e6;
+    state.counters["save_us"] = save / n * 1e6;
+    if (bare > 0) state.counters["x_bare"] = save / bare;
 }
 BENCHMARK(BM_SAVETEXT);
 

@@ -35,6 +35,7 @@ constexpr const char* kUsage = R"(usage: volley [options]
   --seed N                 seed of the random streams (default 1)
   --platform P             android (default), iphone or editor
   --data-dir DIR           the persistent data folder (default $XDG_DATA_HOME/volley)
+  --renderer KIND          how a window draws: auto (default), accelerated, software or streaming
   --input FILE             replay input events; one per line: "<frame> down|up|move <x> <y>"
                            (design pixels, 720x1280, origin bottom left), "<frame> key <Name>",
                            "<frame> keydown|keyup <Name>", "<frame> text <text>",
@@ -64,6 +65,7 @@ struct Options {
     engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
     std::string dataDir;
     std::string inputFile;
+    engine::RendererKind renderer = engine::RendererKind::Auto;
 };
 
 // Why a capture could not be written there, found before the run rather than at its frame.
@@ -128,6 +130,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (arg == "--renderer") {
+            if (!value(v) || !engine::ParseRendererKind(v, o.renderer))
+                return fail("--renderer needs auto, accelerated, software or streaming");
         } else if (arg == "--input") {
             if (!value(v) || v.empty()) return fail("--input needs a file");
             o.inputFile = v;
@@ -235,6 +240,7 @@ int main(int argc, char** argv) {
     options.audioDevice = !o.headless;
     options.seed = o.seed;
     options.dataDir = o.dataDir;
+    options.renderer = o.renderer;
 
     // Declared before the engine, so it runs after the engine is gone and before the process's
     // statics go: the ad SDK's thread must call nothing then.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "app/core_links.hpp"
@@ -92,7 +93,14 @@ void ApplicationObject::Awake() {
         }
         engine::Log::Info("Received a new message from: " + json + "}}");
     });
-    _timeZoneInfos = LoadTimeZones();
+}
+
+const std::vector<TimeZoneInfo>& ApplicationObject::timeZones() const {
+    if (!_timeZonesLoaded) {
+        _timeZoneInfos = LoadTimeZones();
+        _timeZonesLoaded = true;
+    }
+    return _timeZoneInfos;
 }
 
 void ApplicationObject::OnEnable() {
@@ -154,11 +162,25 @@ std::vector<TimeZoneInfo> ApplicationObject::LoadTimeZones(const std::string& tz
     std::vector<TimeZoneInfo> zones;
     std::set<int> seen;
     std::string name, line;
+    std::vector<std::string> words;
     bool inZone = false;
     while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::vector<std::string> f;
-        for (std::string w; fields >> w;) f.push_back(w);
+        // Rule and link lines are most of the file: they end a zone without being split.
+        if (line.size() > 1 && (line[0] == 'R' || line[0] == 'L') && (line[1] == ' ' || line[1] == '\t')) {
+            inZone = false;
+            continue;
+        }
+        // Split on blanks into f, whose strings keep their storage from line to line.
+        size_t count = 0;
+        for (size_t at = 0; at < line.size();) {
+            at = line.find_first_not_of(" \t\r", at);
+            if (at == std::string::npos) break;
+            const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+            if (count == words.size()) words.emplace_back();
+            words[count++].assign(line, at, end - at);
+            at = end;
+        }
+        const std::span<const std::string> f(words.data(), count);
         if (f.empty() || f[0][0] == '#') continue;
         size_t first = 0;
         if (f[0] == "Z" && f.size() > 1) {
@@ -202,7 +224,7 @@ void ApplicationObject::RefreshPushTopics() {
     const std::string platform = PlatformTopic();
     plugins::PushMessaging::Unsubscribe("all");
     if (!platform.empty()) plugins::PushMessaging::Unsubscribe(platform);
-    for (const TimeZoneInfo& zone : _timeZoneInfos)
+    for (const TimeZoneInfo& zone : timeZones())
         plugins::PushMessaging::Unsubscribe("timezone." + OffsetText(zone.baseUtcOffsetSeconds));
     if (CoreLinks::I().pushOptionOn()) {
         plugins::PushMessaging::Subscribe("all");

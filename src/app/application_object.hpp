@@ -39,7 +39,8 @@ public:
     // The local offset now, daylight saving included.
     static int LocalUtcOffsetSeconds();
 
-    const std::vector<TimeZoneInfo>& timeZones() const { return _timeZoneInfos; }
+    // Read from the system's table on first use: most runs never ask.
+    const std::vector<TimeZoneInfo>& timeZones() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -58,7 +59,8 @@ private:
 
     engine::NetworkReachability _lastNetworkReachability = engine::NetworkReachability::NotReachable;
     double _lastNetworkReachabilityCheckTime = 0;
-    std::vector<TimeZoneInfo> _timeZoneInfos;
+    mutable std::vector<TimeZoneInfo> _timeZoneInfos;
+    mutable bool _timeZonesLoaded = false;
     // Only the newest token is uploaded: an older upload stops when a newer token arrives.
     uint64_t _tokenGeneration = 0;
 };

@@ -51,6 +51,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         RendererOptions ro;
         ro.headless = options_.video == EngineOptions::Video::Headless;
         ro.title = options_.title;
+        ro.kind = options_.renderer;
         renderer_ = std::make_unique<Renderer>(ro);
         if (!renderer_->ok()) {
             Log::Error("Engine: the renderer could not start; running without video");

@@ -33,6 +33,7 @@ struct EngineOptions {
     std::string dataDir;  // empty: the default persistent folder
     bool audioDevice = false;
     std::string title = "Volley";
+    RendererKind renderer = RendererKind::Auto;  // how a window draws
 };
 
 class Engine {

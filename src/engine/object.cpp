@@ -45,6 +45,12 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
+namespace {
+uint64_t g_parentChanges = 0;
+}  // namespace
+
+uint64_t Transform::parentChanges() { return g_parentChanges; }
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
@@ -58,6 +64,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++g_parentChanges;
+    owner_.world_.RefreshActive(owner_);
 
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
@@ -85,23 +93,31 @@ void Transform::SetSiblingIndex(int index) {
     MarkDirty();
 }
 
+// A write of the value already held changes nothing: no new version, so no body is rewritten.
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(float degrees) {
+    if (degrees == localRotation_) return;
     localRotation_ = degrees;
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
 
 const Transform::Affine& Transform::world() const {
     if (!dirty_) return world_;
-    float rad = localRotation_ * kDeg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    float cs = 1, sn = 0;  // most objects never turn
+    if (localRotation_ != 0) {
+        float rad = localRotation_ * kDeg2Rad;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Affine local;
     local.a = cs * localScale_.x;
     local.b = sn * localScale_.x;
@@ -221,7 +237,10 @@ Component::~Component() = default;
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+// The base versions tell the engine that this component has nothing to do in that phase.
+void Component::Update() { object_->world_.baseCalled_ = this; }
+void Component::LateUpdate() { object_->world_.baseCalled_ = this; }
+void Component::FixedUpdate() { object_->world_.baseCalled_ = this; }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -257,16 +276,11 @@ SceneObject* SceneObject::parent() const {
     return transform_.parent_ ? &transform_.parent_->owner_ : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
+    world_.RefreshActive(*this);
     world_.ActivationChanged(*this, was);
 }
 
@@ -274,6 +288,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    lookups_.clear();
     world_.Register(raw);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -109,6 +110,9 @@ public:
 
     // Bumped on every change of this transform or an ancestor; renderers and bodies watch it.
     uint64_t version() const;
+    // Bumped whenever any transform gets a new parent: what hangs above an object can only
+    // change then.
+    static uint64_t parentChanges();
 
 private:
     friend class SceneObject;
@@ -174,13 +178,14 @@ public:
     // Handlers for SendMessage(objectName, method, text).
     void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
 
-    // Life cycle.
+    // Life cycle. The engine keeps a list per frame phase of the components that override its
+    // call: a component that reaches the empty base version leaves that phase's list.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -194,8 +199,7 @@ public:
     virtual void OnTriggerStay2D(Collider2D& other) {}
     virtual void OnTriggerExit2D(Collider2D& other) {}
 
-    // Which of the per-frame calls a component overrides is unknown to the engine, so every
-    // component is stepped; these flags let heavy users opt out cheaply.
+    // False keeps a component out of the per-frame lists from the start.
     virtual bool wantsUpdate() const { return true; }
 
 private:
@@ -227,7 +231,8 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so reading it walks nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -242,9 +247,19 @@ public:
         return raw;
     }
     template <class T> T* GetComponent() const {
+        // Answers are kept until the components change: a failing dynamic_cast walks the class
+        // hierarchy, and play code asks the same objects the same question every contact.
+        const std::type_info* key = &typeid(T);
+        for (const auto& [type, found] : lookups_)
+            if (type == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) {
+                found = t;
+                break;
+            }
+        lookups_.emplace_back(key, found);
+        return found;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -302,12 +317,16 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool survives_ = false;
     uint64_t order_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent answers by type (null: none); cleared when a component comes or goes.
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return object_->GetComponentInChildren<T>(includeInactive);

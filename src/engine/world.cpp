@@ -92,12 +92,22 @@ void World::ForEachFixedStep(const std::function<void()>& step) {
     }
 }
 
-void World::FixedUpdate() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) c->FixedUpdate();
+void World::RunPhase(std::vector<Component*>& list, void (Component::*call)()) {
+    // Components added meanwhile wait for the next frame.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        baseCalled_ = nullptr;
+        (c->*call)();
+        if (baseCalled_ == c) {
+            list[i] = nullptr;  // nothing to do in this phase, ever
+            listsDirty_ = true;
+        }
     }
+    baseCalled_ = nullptr;
 }
+
+void World::FixedUpdate() { RunPhase(fixedUpdates_, &Component::FixedUpdate); }
 
 void World::StartAndUpdate() {
     std::vector<Component*> pending;
@@ -113,18 +123,10 @@ void World::StartAndUpdate() {
         c->started_ = true;
         c->Start();
     }
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) c->Update();
-    }
+    RunPhase(updates_, &Component::Update);
 }
 
-void World::LateUpdate() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) c->LateUpdate();
-    }
-}
+void World::LateUpdate() { RunPhase(lateUpdates_, &Component::LateUpdate); }
 
 void World::EndFrame() {
     // Delayed destroys whose time has come.
@@ -228,12 +230,20 @@ void World::DestroyAllNow() {
     objects_.clear();
     components_.clear();
     pendingStart_.clear();
+    updates_.clear();
+    fixedUpdates_.clear();
+    lateUpdates_.clear();
 }
 
 void World::Register(Component* c) {
     c->order_ = nextOrder_++;
     components_.push_back(c);
     pendingStart_.push_back(c);
+    if (c->wantsUpdate()) {
+        updates_.push_back(c);
+        fixedUpdates_.push_back(c);
+        lateUpdates_.push_back(c);
+    }
     if (c->object_->activeInHierarchy()) CallAwakeAndEnable(*c);
 }
 
@@ -254,6 +264,14 @@ void World::CallDisable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
     c.OnDisable();
+}
+
+void World::RefreshActive(SceneObject& o) {
+    SceneObject* parent = o.parent();
+    bool now = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (now == o.activeInHierarchy_) return;  // then its tree has not changed either
+    o.activeInHierarchy_ = now;
+    for (Transform* c : o.transform_.children_) RefreshActive(c->owner_);
 }
 
 void World::ActivationChanged(SceneObject& o, bool wasActive) {
@@ -287,6 +305,7 @@ void World::ScheduleDestroy(SceneObject* o) {
     if (!o || o->destroying_) return;
     std::function<void(SceneObject&)> mark = [&](SceneObject& s) {
         s.destroying_ = true;
+        s.lookups_.clear();
         for (auto& c : s.components_) c->destroying_ = true;
         for (Transform* c : s.transform_.children_) mark(c->owner_);
     };
@@ -297,6 +316,7 @@ void World::ScheduleDestroy(SceneObject* o) {
 void World::ScheduleDestroy(Component* c) {
     if (!c || c->destroying_) return;
     c->destroying_ = true;
+    c->object_->lookups_.clear();
     componentDestroyQueue_.push_back(c);
 }
 
@@ -304,11 +324,10 @@ void World::DestroyComponentNow(Component* c) {
     CallDisable(*c);
     if (c->awoken_) c->OnDestroy();
     StopTasksOf(*c);
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    listsDirty_ = true;
+    PurgeDestroying();
     auto& list = c->object_->components_;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    c->object_->lookups_.clear();
 }
 
 void World::DestroyTree(SceneObject* root) {
@@ -318,11 +337,13 @@ void World::DestroyTree(SceneObject* root) {
         for (Transform* c : s.transform_.children_) collect(c->owner_);
     };
     collect(*root);
-    for (SceneObject* s : tree)
+    for (SceneObject* s : tree) {
+        s->lookups_.clear();
         for (auto& c : s->components_) {
             c->destroying_ = true;
             CallDisable(*c);
         }
+    }
     for (SceneObject* s : tree)
         for (size_t i = 0; i < s->components_.size(); ++i) {
             Component* c = s->components_[i].get();
@@ -337,23 +358,34 @@ void World::DestroyTree(SceneObject* root) {
     });
     if (Transform* p = root->transform_.parent_) std::erase(p->children_, &root->transform_);
     root->transform_.parent_ = nullptr;
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        SceneObject* s = *it;
-        for (auto& c : s->components_) {
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
-        }
-        s->transform_.children_.clear();
-        auto found = std::find_if(objects_.begin(), objects_.end(), [s](auto& p) { return p.get() == s; });
-        if (found != objects_.end()) found->reset();
-    }
+    PurgeDestroying();
+    for (SceneObject* s : tree) s->transform_.children_.clear();
+    // One pass over the objects (others marked destroying may belong to trees still to come),
+    // then the tree goes children first.
+    std::vector<SceneObject*> sorted = tree;
+    std::sort(sorted.begin(), sorted.end());
+    for (auto& p : objects_)
+        if (p && p->destroying_ && std::binary_search(sorted.begin(), sorted.end(), p.get())) (void)p.release();
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
     listsDirty_ = true;
+}
+
+void World::PurgeDestroying() {
+    auto gone = [](Component* c) { return c == nullptr || c->destroying_; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(updates_, gone);
+    std::erase_if(fixedUpdates_, gone);
+    std::erase_if(lateUpdates_, gone);
 }
 
 void World::CompactLists() {
     if (!listsDirty_) return;
     std::erase(components_, nullptr);
     std::erase(pendingStart_, nullptr);
+    std::erase(updates_, nullptr);
+    std::erase(fixedUpdates_, nullptr);
+    std::erase(lateUpdates_, nullptr);
     std::erase_if(objects_, [](auto& o) { return o == nullptr; });
     listsDirty_ = false;
 }

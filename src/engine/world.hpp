@@ -86,6 +86,11 @@ private:
     void DestroyTree(SceneObject* o);
     void DestroyComponentNow(Component* c);
     void ActivationChanged(SceneObject& o, bool wasActive);
+    // Recomputes the cached active-in-hierarchy state of o and, where it changed, of its tree.
+    void RefreshActive(SceneObject& o);
+    void RunPhase(std::vector<Component*>& list, void (Component::*call)());
+    // Drops the components being destroyed from the lists, before they are deleted.
+    void PurgeDestroying();
     void CallAwakeAndEnable(Component& c);
     void CallDisable(Component& c);
     bool Ready(const Runner& r) const;
@@ -95,6 +100,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::vector<Component*> components_;                 // creation order, nulls compacted
     std::vector<Component*> pendingStart_;
+    // Per phase, the components that may override its call, in creation order.
+    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
+    const Component* baseCalled_ = nullptr;  // set by the base Update/FixedUpdate/LateUpdate
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;

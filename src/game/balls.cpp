@@ -43,12 +43,14 @@ void Broker::Update() {
     if (p.x > 1000 || p.x < -1000 || p.y > 1000 || p.y < -1000) transform().SetLocalPosition({0, 0, 0});
 }
 
+// The spin turns the sprite, not the object: the body never turns, so Box2D sees a ball only
+// when it moves, and a resting ball can sleep.
 void Broker::FixedUpdate() {
-    if (kind != g_BallKind::BASE) return;
+    if (kind != g_BallKind::BASE || !sprite) return;
     if (!freeze && transform().localPosition().y > 0)
-        transform().SetLocalRotation(transform().localRotation() + 10);
+        sprite->rotation = std::fmod(sprite->rotation + 10, 360.f);
     else
-        transform().SetLocalRotation(0);
+        sprite->rotation = 0;
 }
 
 void Broker::DownTrigger() {

@@ -207,6 +207,9 @@ void TriBlock::Init(BlockHolder* h) {
     }
     InitByAngle(corner);
     BlockManager* m = BlockManager::Instance();
+    // Most games never show a triangle: its images load with the first one.
+    if (m && m->triSprite.empty()) m->triSprite = BlockSupport::LoadTriSprites();
+    if (m && m->triShadow.empty()) m->triShadow = BlockSupport::LoadTriShadows();
     if (m && ownSprite && corner >= 0 && corner < int(m->triSprite.size())) ownSprite->sprite = m->triSprite[size_t(corner)];
     if (m && ownShadow && corner >= 0 && corner < int(m->triShadow.size())) ownShadow->sprite = m->triShadow[size_t(corner)];
 }
@@ -745,6 +748,14 @@ std::vector<std::shared_ptr<Sprite>> BlockSupport::LoadTriSprites() {
     return out;
 }
 
+std::vector<std::shared_ptr<Sprite>> BlockSupport::LoadTriShadows() {
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (char c : std::string("abcd"))
+        if (auto texture = Texture::Load(std::string("Image/block_tri_shadow_") + c))
+            out.push_back(Sprite::Create(texture, {}, {0.5f, 0.5f}, float(texture->width())));
+    return out;
+}
+
 void BlockSupport::Start() {
     BlockManager* m = BlockManager::Instance();
     if (!m) return;
@@ -755,8 +766,7 @@ void BlockSupport::Start() {
     m->boomSample = boomSample;
     m->stepColor = stepColor;
     m->blockSamples = blockSamples;
-    if (triSprite.empty()) triSprite = LoadTriSprites();
-    m->triSprite = triSprite;
+    m->triSprite = triSprite;  // empty: loaded with the first triangle
     m->triShadow = triShadow;
     m->blockBells = blockBells;
     m->scoreText = scoreText;

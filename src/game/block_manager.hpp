@@ -181,4 +181,5 @@ public:
     void Start() override;
     // The 28 triangle sprites "Image/block_tri_<k>_<a..d>", index corner + 4 * (k - 1).
     static std::vector<std::shared_ptr<engine::Sprite>> LoadTriSprites();
+    static std::vector<std::shared_ptr<engine::Sprite>> LoadTriShadows();
 };

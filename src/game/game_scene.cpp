@@ -417,7 +417,6 @@ void BuildGameScene() {
     bs->boomSample = {"Prefabs/Game/Boom"};
     bs->blockSamples = {TemplateRef{"Prefabs/Game/Block"}, TemplateRef{"Prefabs/Game/TriBlock"}};
     bs->stepColor.assign(std::begin(kStepColors), std::end(kStepColors));
-    for (char c : std::string("abcd")) bs->triShadow.push_back(LoadSprite(std::string("Image/block_tri_shadow_") + c));
     for (int k = 1; k <= 8; ++k)
         if (auto clip = AudioClip::Load("Sound/block_hit_" + std::to_string(k))) bs->blockBells.push_back(clip);
     bs->scoreText = score;

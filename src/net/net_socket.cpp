@@ -23,28 +23,31 @@ namespace net {
 
 bool LineFramer::Append(std::span<const uint8_t> bytes, std::vector<std::string>& out) {
     const char* data = reinterpret_cast<const char*>(bytes.data());
-    size_t left = bytes.size();
-    while (left > 0) {
-        const void* nul = std::memchr(data, 0, left);
-        if (!nul) {
-            if (pending_.size() + left > kMaxLineBytes) {
-                pending_.clear();
-                return false;
-            }
-            pending_.append(data, left);
-            return true;
-        }
-        const size_t n = size_t(static_cast<const char*>(nul) - data);
+    const char* const end = data + bytes.size();
+    // One memchr pass; a line whole in this receive is made straight from the bytes, and the
+    // carry buffer keeps its capacity from line to line.
+    while (const void* nul = std::memchr(data, 0, size_t(end - data))) {
+        const char* stop = static_cast<const char*>(nul);
+        const size_t n = size_t(stop - data);
         if (pending_.size() + n > kMaxLineBytes) {
             pending_.clear();
             return false;
         }
-        pending_.append(data, n);
-        if (!pending_.empty()) out.push_back(std::move(pending_));
-        pending_.clear();
-        data += n + 1;
-        left -= n + 1;
+        if (pending_.empty()) {
+            if (n > 0) out.emplace_back(data, n);
+        } else {
+            pending_.append(data, n);
+            out.push_back(pending_);
+            pending_.clear();
+        }
+        data = stop + 1;
     }
+    const size_t left = size_t(end - data);
+    if (pending_.size() + left > kMaxLineBytes) {
+        pending_.clear();
+        return false;
+    }
+    pending_.append(data, left);
     return true;
 }
 

@@ -248,4 +248,109 @@ TEST_F(ObjectTest, MessagesReachNamedObjectsAndPostedOnesArriveNextFrame) {
     EXPECT_EQ(l->received, (std::vector<std::string>{"one", "two"}));
 }
 
+// Re-parenting and (de)activating anywhere above keeps every descendant's state right.
+TEST_F(ObjectTest, ActiveInHierarchyFollowsAncestorsAndReparenting) {
+    auto* a = SceneObject::Create("a");
+    auto* b = SceneObject::Create("b", a);
+    auto* c = SceneObject::Create("c", b);
+    auto* off = SceneObject::Create("off");
+    off->SetActive(false);
+    auto states = [&] { return std::vector<bool>{a->activeInHierarchy(), b->activeInHierarchy(), c->activeInHierarchy()}; };
+
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
+    a->SetActive(false);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
+    b->SetActive(false);
+    a->SetActive(true);
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false})) << "b stays off by itself";
+    c->transform().SetParent(&a->transform());
+    EXPECT_TRUE(c->activeInHierarchy()) << "moved out from under the inactive b";
+    c->transform().SetParent(&off->transform());
+    EXPECT_FALSE(c->activeInHierarchy());
+    off->SetActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    c->transform().SetParent(nullptr);
+    off->SetActive(false);
+    EXPECT_TRUE(c->activeInHierarchy()) << "a root again";
+}
+
+// Counts its Update calls; the base versions of the other phases are left alone.
+class OnlyUpdates : public Component {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+class Quiet : public Component {};
+class CallsBaseUpdate : public Component {
+public:
+    void Update() override {
+        ++updates;
+        if (quiet) quiet->Update();  // another component's base Update must not unlist this one
+    }
+    Component* quiet = nullptr;
+    int updates = 0;
+};
+
+TEST_F(ObjectTest, ComponentsWithoutAnOverrideLeaveOnlyThatPhase) {
+    auto* o = SceneObject::Create("o");
+    auto* quiet = o->AddComponent<Quiet>();
+    auto* a = o->AddComponent<OnlyUpdates>();
+    auto* caller = o->AddComponent<CallsBaseUpdate>();
+    caller->quiet = quiet;
+    o->AddComponent<Recorder>("r");
+    driver.Frames(6);
+    EXPECT_EQ(a->updates, 6);
+    EXPECT_EQ(caller->updates, 6);
+    int fixed = 0, late = 0;
+    for (auto& c : g_calls) {
+        fixed += c == "r.FixedUpdate";
+        late += c == "r.LateUpdate";
+    }
+    EXPECT_EQ(late, 6);
+    EXPECT_EQ(fixed, 5);  // 0.1 s of 0.02 s steps
+    // Disabled and enabled again, a listed component is still called.
+    a->SetEnabled(false);
+    driver.Frame();
+    a->SetEnabled(true);
+    driver.Frame();
+    EXPECT_EQ(a->updates, 7);
+}
+
+// GetComponent keeps its answers; each change of the components must show at once.
+TEST_F(ObjectTest, GetComponentSeesComponentsComeAndGo) {
+    auto* o = SceneObject::Create("o");
+    EXPECT_EQ(o->GetComponent<Quiet>(), nullptr);
+    auto* first = o->AddComponent<Quiet>();
+    EXPECT_EQ(o->GetComponent<Quiet>(), first);
+    EXPECT_EQ(o->GetComponent<Component>(), first);
+    SceneObject::Destroy(first);
+    EXPECT_EQ(o->GetComponent<Quiet>(), nullptr) << "a component being destroyed is not found";
+    auto* second = o->AddComponent<Quiet>();
+    EXPECT_EQ(o->GetComponent<Quiet>(), second);
+    driver.Frame();
+    EXPECT_EQ(o->GetComponent<Quiet>(), second);
+    auto* child = SceneObject::Create("c", o);
+    EXPECT_EQ(child->GetComponentInParent<Quiet>(), second);
+    SceneObject::Destroy(o);
+    EXPECT_EQ(o->GetComponent<Quiet>(), nullptr);
+}
+
+TEST_F(ObjectTest, WritingTheSameTransformValueChangesNothing) {
+    auto* p = SceneObject::Create("p");
+    auto* c = SceneObject::Create("c", p);
+    Transform& t = p->transform();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(30);
+    t.SetLocalScale({2, 2, 1});
+    const uint64_t before = t.version(), childBefore = c->transform().version();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(30);
+    t.SetLocalScale({2, 2, 1});
+    EXPECT_EQ(t.version(), before);
+    EXPECT_EQ(c->transform().version(), childBefore);
+    t.SetLocalRotation(31);
+    EXPECT_GT(t.version(), before);
+    EXPECT_GT(c->transform().version(), childBefore) << "a real change still reaches the children";
+}
+
 }  // namespace

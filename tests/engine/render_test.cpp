@@ -373,6 +373,42 @@ TEST_F(RenderTest, SpriteFlipMirrorsAboutThePivotAndSlicingKeepsBorders) {
     EXPECT_EQ(At(img, {360, 640}), Hex(kBlue));
 }
 
+// The software renderer blits upright quads and fills the rest as triangles: both show the
+// texture the same way round, flipped or turned (a sprite's own rotation included).
+TEST_F(RenderTest, UprightBlitsAndTurnedTrianglesAgreeOnOrientation) {
+    MakeCamera();
+    // Quadrants, y up: red top left, blue top right, green bottom left, white bottom right.
+    auto tex = Texture::Create(4, 4, Color::White());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, y >= 2 ? (x < 2 ? kRed : kBlue) : (x < 2 ? kGreen : Color::White()));
+    tex->SetFilterMode(FilterMode::Point);
+    struct Case {
+        const char* what;
+        bool flipX, flipY;
+        float rotation;
+        Color topLeft, topRight, bottomLeft;
+    };
+    const Case cases[] = {
+        {"upright", false, false, 0, kRed, kBlue, kGreen},
+        {"flipX", true, false, 0, kBlue, kRed, Color::White()},
+        {"flipY", false, true, 0, kGreen, Color::White(), kRed},
+        {"turned 180", false, false, 180, Color::White(), kGreen, kBlue},
+        {"turned 90", false, false, 90, kBlue, Color::White(), kRed},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* s = MakeSprite(kRed, {}, tex);
+        s->flipX = c.flipX;
+        s->flipY = c.flipY;
+        s->rotation = c.rotation;
+        Image img = Frame();  // the square spans 128 px about the centre
+        EXPECT_EQ(At(img, {360 - 32, 640 + 32}), Hex(c.topLeft)) << c.what;
+        EXPECT_EQ(At(img, {360 + 32, 640 + 32}), Hex(c.topRight)) << c.what;
+        EXPECT_EQ(At(img, {360 - 32, 640 - 32}), Hex(c.bottomLeft)) << c.what;
+        SceneObject::Destroy(&s->object());
+        driver_.Frame();
+    }
+}
+
 TEST_F(RenderTest, ScreenSpaceDrawsInDesignPixelsOverCamerasWithinItsClip) {
     Camera* cam = MakeCamera();
     cam->cullingMask = 0;  // screen space ignores cameras and their masks
@@ -422,6 +458,16 @@ TEST(RenderAssets, TexturesLoadByAssetPathOnceWhileHeld) {
     LogCapture log;
     EXPECT_EQ(Texture::Load("Textures/missing"), nullptr);
     EXPECT_TRUE(log.Contains("Textures/missing"));
+
+    // Let go and made again, it comes from the decoded pixels (the file is not read again), a
+    // texture of its own that its last user's edits never reached.
+    tex->SetPixel(0, 0, Color::White());
+    tex.reset();
+    std::filesystem::remove(driver.tempDir() + "/Textures/red.png");
+    auto again = Texture::Load("Textures/red");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetPixel(0, 0), kRed);
+    EXPECT_EQ(again->name(), "red");
     Paths::SetAssetsDir("");
 }
 

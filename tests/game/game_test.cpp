@@ -52,6 +52,26 @@ TEST_F(GameTest, ATurnFiresLandsAndBringsTheNextWave) {
     EXPECT_EQ(Prefs::GetFloat("ShootX", 1), 0.f);
 }
 
+// The spin is drawn only: the ball's transform and body never turn, so a ball at rest sleeps.
+TEST_F(GameTest, ABallSpinsItsSpriteNotItsBodyAndSleepsAtRest) {
+    Start();
+    ASSERT_TRUE(Fire({300, 900}));
+    Broker* ball = balls().balls[0].get();
+    ASSERT_NE(ball->sprite, nullptr);
+    bool spun = false;
+    for (int i = 0; i < 20; ++i) {
+        driver->Frame();
+        spun = spun || ball->sprite->rotation != 0;
+        EXPECT_EQ(ball->transform().rotation(), 0.f);
+        EXPECT_EQ(ball->ownBody()->rotation(), 0.f);
+    }
+    EXPECT_TRUE(spun);
+    ASSERT_TRUE(driver->Until([&] { return balls().gameState != GlobalDefines::SHOOT; }, 3000));
+    driver->Frames(60);
+    EXPECT_EQ(ball->sprite->rotation, 0.f);
+    EXPECT_TRUE(ball->ownBody()->IsSleeping());
+}
+
 TEST_F(GameTest, ReleaseOutsideTheBandOrDownwardsFiresNothing) {
     Start();
     const float low = balls().BandLow();
@@ -210,6 +230,25 @@ TEST_F(GameTest, BreakingTheLastBlockTwiceInOneStepPaysOnce) {
     m.CreateNewBlock(0, 2, 3, 1, false);
     m.ActiveBlocks().at(0)->coffee->CollapseSelf(1);
     EXPECT_EQ(GameServices::I().GetGems(), gems + 5);
+}
+
+// The triangle images load with the first triangle, which still shows its own corner.
+TEST_F(GameTest, TriangleImagesLoadWithTheFirstTriangle) {
+    Start();
+    BlockManager& m = blocks();
+    for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+    m.CreateNewBlock(0, 0, 2, 5, false);
+    EXPECT_TRUE(m.triSprite.empty());
+    EXPECT_TRUE(m.triShadow.empty());
+    m.CreateNewBlock(1, 1, 3, 6, false);
+    ASSERT_EQ(m.triShadow.size(), 4u);
+    Block* tri = nullptr;
+    for (auto* h : m.ActiveBlocks())
+        if (h->mapX == 1) tri = h->coffee.get();
+    ASSERT_NE(tri, nullptr);
+    ASSERT_TRUE(tri->ownSprite && tri->ownSprite->sprite && tri->ownSprite->sprite->texture);
+    EXPECT_TRUE(tri->ownSprite->sprite->texture->name().starts_with("block_tri_1_")) << tri->ownSprite->sprite->texture->name();
+    EXPECT_TRUE(tri->ownShadow->sprite->texture->name().starts_with("block_tri_shadow_"));
 }
 
 TEST_F(GameTest, RecordRoundTripKeepsEveryCellKind) {

@@ -39,6 +39,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Rigidbody2D*> bodies;    // creation order
     std::vector<Collider2D*> colliders;  // creation order
     uint64_t stepIndex = 0;
+    double box2dMilliseconds = 0;  // sum of Box2D's own step profile
 
     // Box2D <-> world units.
     b2Vec2 ToB2(Vec2 v) const { return {v.x / unitsPerMeter, v.y / unitsPerMeter}; }

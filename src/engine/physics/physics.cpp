@@ -54,6 +54,8 @@ void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 
 void PhysicsWorld::DispatchContacts() { impl_->Dispatch(true); }
 
+double PhysicsWorld::box2dStepMilliseconds() const { return impl_->box2dMilliseconds; }
+
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {
@@ -102,9 +104,12 @@ void PhysicsWorld::Impl::Sync() {
         if (v == c->syncedVersion_) continue;
         c->syncedVersion_ = v;
         // A new parent may bring another body.
-        if (c->FindRigidbody() != c->attached_) {
-            c->Attach();
-            continue;
+        if (uint64_t parents = Transform::parentChanges(); parents != c->syncedParents_) {
+            c->syncedParents_ = parents;
+            if (c->FindRigidbody() != c->attached_) {
+                c->Attach();
+                continue;
+            }
         }
         if (c->ownBody_) {
             const Transform& t = c->transform();
@@ -168,6 +173,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     ++stepIndex;
     world.Step(dt, kVelocityIterations, kPositionIterations);
+    box2dMilliseconds += world.GetProfile().step;
     for (Rigidbody2D* rb : moving) rb->body_->SetLinearVelocity(ToB2(rb->savedVelocity_));
     WriteBack();
 }
@@ -234,33 +240,36 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 
 namespace {
 
-// The components told about a collider's contacts: its object's, and its body's object's when
-// the body sits on an ancestor.
-std::vector<Ref<Component>> Receivers(Collider2D& c) {
-    std::vector<Ref<Component>> out;
-    for (auto& comp : c.object().components()) out.emplace_back(comp.get());
-    if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object())
-        for (auto& comp : rb->object().components()) out.emplace_back(comp.get());
-    return out;
-}
-
-bool Receives(const Ref<Component>& r) {
-    Component* c = r.get();
-    return c && !c->isDestroying() && c->object().activeInHierarchy();
+// Calls fn for every component told about a collider's contacts: its object's, and its body's
+// object's when the body sits on an ancestor; skips those destroyed or deactivated meanwhile.
+// Walked by index, with no list built per contact: a handler may add components (heard from the
+// next contact on), and none is removed before the frame's end.
+template <class Fn> void ForEachReceiver(Collider2D& c, Fn&& fn) {
+    Rigidbody2D* rb = c.attachedRigidbody();
+    SceneObject* bodyObject = rb && &rb->object() != &c.object() ? &rb->object() : nullptr;
+    auto visit = [&](SceneObject& o) {
+        const auto& list = o.components();
+        for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
+            Component* r = list[i].get();
+            if (!r->isDestroying() && r->object().activeInHierarchy()) fn(*r);
+        }
+    };
+    visit(c.object());
+    if (bodyObject) visit(*bodyObject);
 }
 
 enum class TriggerCall { Enter, Stay, Exit };
 
 void SendTrigger(TriggerCall call, Collider2D& self, Collider2D& other) {
     Ref<Collider2D> otherRef(&other);
-    for (auto& r : Receivers(self)) {
-        if (!Receives(r) || !otherRef) continue;
+    ForEachReceiver(self, [&](Component& r) {
+        if (!otherRef) return;
         switch (call) {
-            case TriggerCall::Enter: r->OnTriggerEnter2D(other); break;
-            case TriggerCall::Stay: r->OnTriggerStay2D(other); break;
-            case TriggerCall::Exit: r->OnTriggerExit2D(other); break;
+            case TriggerCall::Enter: r.OnTriggerEnter2D(other); break;
+            case TriggerCall::Stay: r.OnTriggerStay2D(other); break;
+            case TriggerCall::Exit: r.OnTriggerExit2D(other); break;
         }
-    }
+    });
 }
 
 }  // namespace
@@ -294,13 +303,13 @@ void PhysicsWorld::Impl::Dispatch(bool withStays) {
             for (Vec2 p : e.points) col.contacts.push_back({p, n});
             col.relativeVelocity = selfIsB ? e.velA - e.velB : e.velB - e.velA;
             Ref<Collider2D> otherRef(&other);
-            for (auto& r : Receivers(self)) {
-                if (!Receives(r) || !otherRef) continue;
+            ForEachReceiver(self, [&](Component& r) {
+                if (!otherRef) return;
                 if (e.enter)
-                    r->OnCollisionEnter2D(col);
+                    r.OnCollisionEnter2D(col);
                 else
-                    r->OnCollisionExit2D(col);
-            }
+                    r.OnCollisionExit2D(col);
+            });
         };
         send(*a, *b, false);
         if (e.a && e.b) send(*b, *a, true);

@@ -49,6 +49,8 @@ public:
     // still be named in them. Receivers destroyed or deactivated meanwhile are skipped; disabled
     // components still hear contacts, so that they can enable themselves.
     void DispatchContacts();
+    // Milliseconds Box2D itself spent in its steps since the world was made (its own profile).
+    double box2dStepMilliseconds() const;
 
     struct Impl;
 
@@ -207,6 +209,7 @@ private:
     b2Body* ownBody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     uint64_t syncedVersion_ = 0;
+    uint64_t syncedParents_ = 0;  // Transform::parentChanges() when its body was last looked for
     int syncedLayer_ = 0;
     Pose pose_;
 };

@@ -77,7 +77,8 @@ public:
     SDL_Vertex* AddTriangles(Texture* texture, int vertexCount, std::span<const int> indices);
     void Flush();
 
-    // SDL draw calls since the renderer's frame began.
+    // Batches drawn since the renderer's frame began: one SDL geometry call each on a GPU
+    // renderer; a software renderer blits a batch's upright quads one by one.
     int drawCalls() const { return drawCalls_; }
 
 private:
@@ -89,6 +90,10 @@ private:
     bool SetClip(const std::optional<Rect>& screenRect);
     // Draws what is queued before gpu goes away.
     void Forget(SDL_Texture* gpu);
+    // Software renderers: the upright quads of the batch as blits, the rest as geometry.
+    void FlushAsBlits();
+    // Whether the six indices from firstIndex are an upright quad; when draw, blits it.
+    bool BlitQuad(size_t firstIndex, bool draw);
 
     Renderer* renderer_;
     SDL_Renderer* sdl_ = nullptr;
@@ -101,6 +106,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;
+    bool software_ = false;  // SDL draws with the CPU: an upright textured quad blits faster
+    int textureWidth_ = 0, textureHeight_ = 0;  // of batchTexture_
+    bool batchPlainWhite_ = false;              // its pixels are all opaque white: quads fill
 };
 
 // Base of everything the renderer draws. Registered from construction to destruction; drawn

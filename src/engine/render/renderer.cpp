@@ -63,7 +63,44 @@ int MapButton(Uint8 b) {
 // Logical (y down) to design pixels (y up).
 Vec2 Design(float x, float y) { return {x, float(kHeight) - y}; }
 
+// True when an SDL renderer draws with the CPU: SDL's software renderer, or OpenGL over a
+// software rasteriser (Mesa's llvmpipe, softpipe or swrast with no graphics card).
+bool RasterisesOnCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    const std::string_view gl(name);
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (gl.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
 }  // namespace
+
+bool ParseRendererKind(std::string_view name, RendererKind& out) {
+    for (RendererKind k : {RendererKind::Auto, RendererKind::Accelerated, RendererKind::Software, RendererKind::Streaming})
+        if (name == RendererKindName(k)) {
+            out = k;
+            return true;
+        }
+    return false;
+}
+
+const char* RendererKindName(RendererKind kind) {
+    switch (kind) {
+        case RendererKind::Auto: return "auto";
+        case RendererKind::Accelerated: return "accelerated";
+        case RendererKind::Software: return "software";
+        case RendererKind::Streaming: return "streaming";
+    }
+    return "auto";
+}
 
 Renderer::Renderer(const RendererOptions& options)
     : headless_(options.headless), generation_(++g_generation), context_(*this) {
@@ -81,7 +118,17 @@ Renderer::Renderer(const RendererOptions& options)
         if (sdl_) SDL_DestroyRenderer(sdl_);
         sdl_ = nullptr;
     }
-    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    textureFormat_ = SDL_PIXELFORMAT_RGBA32;
+    if (sdl_) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (software_ && window_ && kind_ == RendererKind::Software)
+            if (SDL_Surface* target = SDL_GetWindowSurface(window_)) {
+                const Uint32 f = target->format->format;
+                if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+            }
+    }
 }
 
 bool Renderer::OpenWindow(const RendererOptions& options) {
@@ -102,25 +149,57 @@ bool Renderer::OpenWindow(const RendererOptions& options) {
         Log::Error(SdlError("Renderer: cannot open the window"));
         return false;
     }
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl_) {
-        Log::Warning(SdlError("Renderer: no accelerated renderer, using software"));
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    RendererKind kind = options.kind;
+    if (kind == RendererKind::Auto) {
+        kind = RendererKind::Accelerated;
+        if (CreateWindowRenderer(RendererKind::Accelerated) && RasterisesOnCpu(sdl_)) {
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+            kind = RendererKind::Software;
+        }
     }
-    if (!sdl_) {
-        Log::Error(SdlError("Renderer: cannot create a renderer"));
-        return false;
+    if (!sdl_ && !CreateWindowRenderer(kind)) {
+        Log::Warning(SdlError(std::string("Renderer: no ") + RendererKindName(kind) + " renderer, using software"));
+        if (!CreateWindowRenderer(RendererKind::Software)) {
+            Log::Error(SdlError("Renderer: cannot create a renderer"));
+            return false;
+        }
     }
-    // Letterboxing, and mouse events in logical coordinates.
-    SDL_RenderSetLogicalSize(sdl_, kWidth, kHeight);
-    // The frame is drawn at design size so that it reads back as 720x1280 whatever the window.
-    frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-    if (!frame_) {
-        Log::Error(SdlError("Renderer: cannot create the frame texture"));
-        return false;
-    }
-    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    Log::Info(std::string("Renderer: ") + RendererKindName(kind_));
     SDL_StopTextInput();
+    return true;
+}
+
+bool Renderer::CreateWindowRenderer(RendererKind kind) {
+    if (kind == RendererKind::Streaming) {
+        windowSdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!windowSdl_) windowSdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (windowSdl_) frame_ = SDL_CreateTexture(windowSdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        if (frame_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdl_) {
+            if (surface_) SDL_FreeSurface(surface_);
+            if (frame_) SDL_DestroyTexture(frame_);
+            if (windowSdl_) SDL_DestroyRenderer(windowSdl_);
+            surface_ = nullptr;
+            frame_ = nullptr;
+            windowSdl_ = nullptr;
+            return false;
+        }
+        // Letterboxing, and mouse events in logical coordinates.
+        SDL_RenderSetLogicalSize(windowSdl_, kWidth, kHeight);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    } else {
+        const Uint32 flags = kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+        // Left to itself, SDL may put a software renderer's window surface on OpenGL, which
+        // with no graphics card costs a full-screen pass of the CPU rasteriser per present.
+        if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+        if (!sdl_) return false;
+        // The frame is drawn straight into the window, scaled from the design size.
+        SDL_RenderSetLogicalSize(sdl_, kWidth, kHeight);
+    }
+    kind_ = kind;
     return true;
 }
 
@@ -129,6 +208,7 @@ Renderer::~Renderer() {
     // generation and never touch their stale handles.
     if (frame_) SDL_DestroyTexture(frame_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (windowSdl_) SDL_DestroyRenderer(windowSdl_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -192,7 +272,7 @@ std::vector<AppEvent> Renderer::PollEvents() {
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(window_, &ww, &wh);
                 float lx = 0, ly = 0;
-                SDL_RenderWindowToLogical(sdl_, int(e.tfinger.x * float(ww)), int(e.tfinger.y * float(wh)), &lx, &ly);
+                SDL_RenderWindowToLogical(windowSdl_ ? windowSdl_ : sdl_, int(e.tfinger.x * float(ww)), int(e.tfinger.y * float(wh)), &lx, &ly);
                 TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                    : e.type == SDL_FINGERUP   ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
@@ -227,30 +307,54 @@ std::vector<AppEvent> Renderer::PollEvents() {
 
 void Renderer::Render() {
     if (!sdl_) return;
-    if (frame_) SDL_SetRenderTarget(sdl_, frame_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    context_.BeginFrame(sdl_);
-
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* cam : cameras) DrawView(cam);
-    DrawView(nullptr);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-
-    if (frame_) {
-        SDL_SetRenderTarget(sdl_, nullptr);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_);
-        SDL_RenderCopy(sdl_, frame_, nullptr, nullptr);
+    DrawFrame(window_ && kind_ != RendererKind::Streaming);
+    if (!window_) return;
+    if (kind_ == RendererKind::Streaming) {
+        // The one copy of the frame: into the streaming texture, scaled to the window.
+        SDL_UpdateTexture(frame_, nullptr, surface_->pixels, surface_->pitch);
+        SDL_SetRenderDrawColor(windowSdl_, 0, 0, 0, 255);
+        SDL_RenderClear(windowSdl_);
+        SDL_RenderCopy(windowSdl_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(windowSdl_);
+    } else {
         SDL_RenderPresent(sdl_);
     }
 }
 
-void Renderer::DrawView(const Camera* camera) {
+void Renderer::DrawFrame(bool intoWindow) {
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // One clear: a first camera that fills the frame with its colour gives the clear colour
+    // instead of a second full-frame pass.
+    SDL_Color clear{0, 0, 0, 255};
+    bool cameraCleared = false;
+    // Straight into a window of another shape, the clear also paints the letterbox bars, which
+    // stay black.
+    bool bars = false;
+    if (intoWindow) {
+        int w = 0, h = 0;
+        bars = SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || int64_t(w) * kHeight != int64_t(h) * kWidth;
+    }
+    if (!bars && !cameras.empty() && cameras[0]->clearFlags == CameraClearFlags::SolidColor) {
+        Rect pr = cameras[0]->pixelRect();
+        if (std::lround(pr.x) <= 0 && std::lround(pr.y) <= 0 && std::lround(pr.xMax()) >= kWidth &&
+            std::lround(pr.yMax()) >= kHeight) {
+            clear = ToSdlColor(cameras[0]->backgroundColor);
+            cameraCleared = true;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    context_.BeginFrame(sdl_);
+    for (size_t i = 0; i < cameras.size(); ++i) DrawView(cameras[i], i == 0 && cameraCleared);
+    DrawView(nullptr, false);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::DrawView(const Camera* camera, bool cleared) {
     SDL_Rect viewport{0, 0, kWidth, kHeight};
     Affine2D map{1, 0, 0, -1, 0, float(kHeight)};  // design pixels, y up
     if (camera) {
@@ -261,7 +365,7 @@ void Renderer::DrawView(const Camera* camera) {
         SDL_Rect screen{0, 0, kWidth, kHeight};
         if (!SDL_IntersectRect(&viewport, &screen, &viewport)) return;
         map = camera->WorldToPixels();
-        if (camera->clearFlags == CameraClearFlags::SolidColor) {
+        if (camera->clearFlags == CameraClearFlags::SolidColor && !cleared) {
             const Color& bg = camera->backgroundColor;
             SDL_Color c = ToSdlColor(bg);
             SDL_RenderSetClipRect(sdl_, nullptr);
@@ -298,44 +402,58 @@ Image Renderer::ReadPixels() {
     image.width = kWidth;
     image.height = kHeight;
     image.rgba.resize(size_t(kWidth) * kHeight * 4);
-    if (frame_) SDL_SetRenderTarget(sdl_, frame_);
+    // Offscreen (headless, streaming) the frame is there at design size; a window draws it again.
+    const bool redraw = window_ && kind_ != RendererKind::Streaming;
+    if (redraw) {
+        if (!frame_) frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+        if (!frame_ || SDL_SetRenderTarget(sdl_, frame_) != 0) {
+            Log::Error(SdlError("Renderer: cannot draw the frame for reading"));
+            return {};
+        }
+        DrawFrame(false);
+    }
     SDL_Rect all{0, 0, kWidth, kHeight};
     if (SDL_RenderReadPixels(sdl_, &all, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), kWidth * 4) != 0) {
         Log::Error(SdlError("Renderer: cannot read the frame"));
         image = {};
     }
-    if (frame_) SDL_SetRenderTarget(sdl_, nullptr);
+    if (redraw) SDL_SetRenderTarget(sdl_, nullptr);
     return image;
 }
 
 Image Renderer::ReadWindow() {
     Image image;
+    SDL_Renderer* shown = windowSdl_ ? windowSdl_ : sdl_;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (SDL_GetRendererOutputSize(shown, &w, &h) != 0 || w <= 0 || h <= 0) {
         Log::Error(SdlError("Renderer: cannot size the window"));
         return image;
     }
-    // The presented back buffer is undefined: compose the last frame onto it again, as shown,
-    // and read all of it, not only the letterboxed view.
-    SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-    SDL_RenderCopy(sdl_, frame_, nullptr, nullptr);
-    SDL_RenderSetLogicalSize(sdl_, 0, 0);
+    // The presented back buffer is undefined: put the last frame onto it again, as shown, and
+    // read all of it, not only the letterboxed view.
+    if (windowSdl_) {
+        SDL_SetRenderDrawColor(windowSdl_, 0, 0, 0, 255);
+        SDL_RenderClear(windowSdl_);
+        SDL_RenderCopy(windowSdl_, frame_, nullptr, nullptr);
+    } else {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        DrawFrame(true);
+    }
+    SDL_RenderSetLogicalSize(shown, 0, 0);
     image.width = w;
     image.height = h;
     image.rgba.resize(size_t(w) * size_t(h) * 4);
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(shown, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
         Log::Error(SdlError("Renderer: cannot read the window"));
         image = {};
     }
-    SDL_RenderSetLogicalSize(sdl_, kWidth, kHeight);
+    SDL_RenderSetLogicalSize(shown, kWidth, kHeight);
     return image;
 }
 
 bool Renderer::CapturePng(const std::string& path) {
     if (!sdl_) return false;
-    Image image = frame_ ? ReadWindow() : ReadPixels();
+    Image image = window_ ? ReadWindow() : ReadPixels();
     if (image.rgba.empty()) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
                                                         image.width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -19,9 +19,21 @@ namespace engine {
 
 enum class AppEvent { Pause, Resume, FocusLost, FocusGained, Quit };
 
+// How a window draws. Accelerated: SDL's GPU renderer draws into the window's back buffer.
+// Software: SDL's software renderer draws into the window's surface. Streaming: the software
+// renderer draws the 720x1280 frame offscreen, which one streaming texture takes to the window.
+// Auto picks Software when the GPU renderer would rasterise on the CPU (a system OpenGL with no
+// graphics card: full-screen passes there cost several times what SDL's own code does).
+enum class RendererKind { Auto, Accelerated, Software, Streaming };
+
+// "auto", "accelerated", "software", "streaming"; false for anything else.
+bool ParseRendererKind(std::string_view name, RendererKind& out);
+const char* RendererKindName(RendererKind kind);
+
 struct RendererOptions {
     bool headless = true;
     std::string title = "Volley";
+    RendererKind kind = RendererKind::Auto;
 };
 
 class Renderer {
@@ -35,10 +47,18 @@ public:
     bool ok() const { return sdl_ != nullptr; }
     bool headless() const { return headless_; }
 
+    // The way this window draws (never Auto once open); headless draws offscreen.
+    RendererKind kind() const { return kind_; }
+    // Whether SDL draws with the CPU here (headless, software, streaming), and the pixel format
+    // textures are made in (a software renderer blends fastest from its target's format).
+    bool software() const { return software_; }
+    uint32_t textureFormat() const { return textureFormat_; }
+
     // Window events become input injections; application events are returned.
     std::vector<AppEvent> PollEvents();
     void Render();
-    // The last rendered frame, 720x1280.
+    // The last rendered frame, 720x1280. A window draws straight into its own pixels at its own
+    // size, so there the frame is drawn again, at design size, for the reading.
     Image ReadPixels();
     // Headless: the frame; in a window: the window as shown, at its size, bars included.
     bool CapturePng(const std::string& path);
@@ -47,14 +67,16 @@ public:
     SDL_Window* window() const { return window_; }
     // Unique per renderer, so that textures know whose GPU copy they hold.
     uint64_t generation() const { return generation_; }
-    // SDL draw calls of the last frame.
+    // Draw batches of the last frame (see RenderContext::drawCalls).
     int drawCalls() const { return context_.drawCalls(); }
     // A texture made on this renderer is about to be destroyed.
     void ReleasingTexture(SDL_Texture* gpu) { context_.Forget(gpu); }
 
 private:
     bool OpenWindow(const RendererOptions& options);
-    void DrawView(const Camera* camera);
+    bool CreateWindowRenderer(RendererKind kind);
+    void DrawFrame(bool intoWindow);
+    void DrawView(const Camera* camera, bool cleared);
     void SyncTextInput();
     Image ReadWindow();
 
@@ -62,8 +84,12 @@ private:
     uint64_t generation_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
-    SDL_Renderer* sdl_ = nullptr;
-    SDL_Texture* frame_ = nullptr;    // window: the 720x1280 frame, scaled to the window
+    SDL_Renderer* sdl_ = nullptr;     // what drawables draw through
+    SDL_Renderer* windowSdl_ = nullptr;  // streaming: the window's renderer (sdl_ is offscreen)
+    SDL_Texture* frame_ = nullptr;    // streaming: the window's copy of the frame; else for reading
+    RendererKind kind_ = RendererKind::Software;
+    bool software_ = true;
+    uint32_t textureFormat_ = 0;  // SDL_PIXELFORMAT_RGBA32 unless the target has another order
     bool videoInitialised_ = false;
     RenderContext context_;
     std::vector<std::pair<SortKey, Drawable*>> visible_;  // reused every view

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.hpp"
 
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -59,7 +60,11 @@ void SpriteRenderer::Draw(RenderContext& context) {
 
     SDL_Vertex* out = context.AddTriangles(tex, n * n, indices);
     if (!out) return;
-    const Affine2D m = context.ObjectToPixels(transform());
+    Affine2D m = context.ObjectToPixels(transform());
+    if (rotation != 0) {
+        const float r = rotation * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+        m = m * Affine2D{cs, sn, -sn, cs, 0, 0};
+    }
     const SDL_Color c = ToSdlColor(color);
     const float fx = flipX ? -1.f : 1.f, fy = flipY ? -1.f : 1.f;
     for (int j = 0; j < n; ++j)

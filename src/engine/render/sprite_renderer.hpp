@@ -19,6 +19,9 @@ public:
     // Sliced: the sprite stretched to size (world units) keeping its border unscaled.
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     Vec2 size{1, 1};
+    // Degrees about the object's origin, counter-clockwise; drawn only, so a spinning sprite
+    // leaves its object's transform (and any body on it) alone.
+    float rotation = 0;
 
     void Draw(RenderContext& context) override;
 };

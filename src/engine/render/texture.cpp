@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -13,6 +14,14 @@ namespace {
 
 std::map<std::string, std::weak_ptr<Texture>>& LoadCache() {
     static std::map<std::string, std::weak_ptr<Texture>> cache;
+    return cache;
+}
+
+// Decoded asset images, kept for the process: a texture made again after its last user let it
+// go (an effect, a block) copies pixels instead of finding, reading and decoding the file.
+// Keyed by the asset folders too, so that another folder never sees these pixels.
+std::map<std::string, std::shared_ptr<const Image>>& DecodedCache() {
+    static std::map<std::string, std::shared_ptr<const Image>> cache;
     return cache;
 }
 
@@ -58,15 +67,23 @@ std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) {
     auto& cache = LoadCache();
     if (auto it = cache.find(resourcePath); it != cache.end())
         if (auto alive = it->second.lock()) return alive;
-    // An image file, even where a data file of the same name lies beside it.
-    auto image = Resources::LoadImage(resourcePath);
-    if (!image) {
-        Log::Error("Texture: no image asset '" + resourcePath + "'");
-        return nullptr;
-    }
     std::string name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    auto t = FromImage(std::move(*image), name);
+    const std::string key = Paths::AssetsDir() + '\n' + Paths::GeneratedAssetsDir() + '\n' + resourcePath;
+    auto& decoded = DecodedCache();
+    std::shared_ptr<Texture> t;
+    if (auto it = decoded.find(key); it != decoded.end()) {
+        t = FromImage(*it->second, name);
+    } else {
+        // An image file, even where a data file of the same name lies beside it.
+        auto image = Resources::LoadImage(resourcePath);
+        if (!image) {
+            Log::Error("Texture: no image asset '" + resourcePath + "'");
+            return nullptr;
+        }
+        t = FromImage(std::move(*image), name);
+        if (t) decoded[key] = std::make_shared<const Image>(t->image_);
+    }
     if (t) cache[resourcePath] = t;
     return t;
 }
@@ -95,6 +112,7 @@ bool Texture::SetImage(Image image) {
     }
     image_ = std::move(image);
     gpuStale_ = true;
+    plainWhite_ = -1;
     return true;
 }
 
@@ -106,6 +124,7 @@ void Texture::SetPixel(int x, int y, Color c) {
     image_.rgba[i + 2] = Byte(c.b);
     image_.rgba[i + 3] = Byte(c.a);
     gpuStale_ = true;
+    plainWhite_ = -1;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -114,14 +133,23 @@ Color Texture::GetPixel(int x, int y) const {
     return Color::FromBytes(image_.rgba[i], image_.rgba[i + 1], image_.rgba[i + 2], image_.rgba[i + 3]);
 }
 
+bool Texture::plainWhite() const {
+    if (plainWhite_ < 0) {
+        plainWhite_ = !image_.rgba.empty() &&
+                      std::all_of(image_.rgba.begin(), image_.rgba.end(), [](uint8_t b) { return b == 255; });
+    }
+    return plainWhite_ == 1;
+}
+
 SDL_Texture* Texture::Gpu(Renderer& r) {
     if (gpu_ && gpuRenderer_ != r.generation()) {
         gpu_ = nullptr;  // made on a renderer that is gone
         gpuStale_ = true;
+    plainWhite_ = -1;
     }
     if (gpu_ && (gpuWidth_ != image_.width || gpuHeight_ != image_.height)) ReleaseGpu();
     if (!gpu_) {
-        gpu_ = SDL_CreateTexture(r.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width, image_.height);
+        gpu_ = SDL_CreateTexture(r.sdl(), r.textureFormat(), SDL_TEXTUREACCESS_STATIC, image_.width, image_.height);
         if (!gpu_) {
             Log::Error("Texture '" + name_ + "': " + SDL_GetError());
             return nullptr;
@@ -134,11 +162,21 @@ SDL_Texture* Texture::Gpu(Renderer& r) {
     }
     if (gpuStale_) {
         r.ReleasingTexture(gpu_);  // queued draws must see the old pixels
-        SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+        if (r.textureFormat() == SDL_PIXELFORMAT_RGBA32) {
+            SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+        } else {
+            // A software renderer blends fastest from its target's own format.
+            std::vector<uint8_t> pixels(image_.rgba.size());
+            SDL_ConvertPixels(image_.width, image_.height, SDL_PIXELFORMAT_RGBA32, image_.rgba.data(), image_.width * 4,
+                              r.textureFormat(), pixels.data(), image_.width * 4);
+            SDL_UpdateTexture(gpu_, nullptr, pixels.data(), image_.width * 4);
+        }
         gpuStale_ = false;
     }
     if (filterStale_) {
-        SDL_SetTextureScaleMode(gpu_, filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        // Software renderers sample the nearest texel, in blits as in their triangles.
+        const bool linear = filter_ != FilterMode::Point && !r.software();
+        SDL_SetTextureScaleMode(gpu_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         filterStale_ = false;
     }
     return gpu_;

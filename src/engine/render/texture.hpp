@@ -48,6 +48,8 @@ public:
 
     // The texture on renderer r, created or refreshed on demand; null on failure.
     SDL_Texture* Gpu(Renderer& r);
+    // Every pixel opaque white (a stretched white square draws as a plain fill).
+    bool plainWhite() const;
 
 private:
     Texture() = default;
@@ -61,6 +63,7 @@ private:
     int gpuWidth_ = 0, gpuHeight_ = 0;
     bool gpuStale_ = true;
     bool filterStale_ = true;
+    mutable int plainWhite_ = -1;  // unknown until asked, after each change of the pixels
 };
 
 // A rectangle of a texture drawn with a pivot at a given pixel density.
