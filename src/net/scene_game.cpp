@@ -11,6 +11,7 @@
 #include "net/net_st.hpp"
 #include "services/ads_manager.hpp"
 #include "services/custom_banner_ad.hpp"
+#include "sprite/af_stm.hpp"
 #include "widgets/input.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ void SceneGame::Start() {
     if (CustomBannerAd* banner = G::Ads().BannerAd()) banner->Start();
 }
 
-void SceneGame::OnDestroy() {}
+void SceneGame::OnDestroy() { AF_STM::I().Resource_Clear(); }
 
 void SceneGame::UpdateMoney() {
     const int wallet = Net_ST::I().INVEN_GEM;
