@@ -9,6 +9,7 @@
 #include "plugins/admob.hpp"
 #include "services/ads_manager.hpp"
 #include "ui/stm.hpp"
+#include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/label.hpp"
@@ -51,20 +52,9 @@ const Outcome kOutcomes[] = {
     {"6 never opens", With(AdScript::Fill::Filled, AdScript::Play::NeverOpens)},
 };
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 at) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(at));
-    return o;
-}
-
+using widgets::build::Child;
 UILabel* Label(SceneObject* o, const std::string& text, int size, Color color, int depth) {
-    auto* l = o->AddComponent<UILabel>();
-    l->SetFontSize(size);
-    l->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
-    l->SetText(text);
-    l->SetColor(color);
-    l->SetDepth(depth);
-    return l;
+    return widgets::build::FreeLabel(o, text, size, color, depth);
 }
 
 class AdsDemo : public engine::Component, public DelegateTarget {

@@ -12,6 +12,7 @@
 #include "ui/ui_myset.hpp"
 #include "ui/ui_play_sound_extension.hpp"
 #include "ui/zoom_scroll.hpp"
+#include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/label.hpp"
@@ -32,20 +33,9 @@ constexpr float kDragUnit = 400;
 constexpr int kCountTo = 1000;
 constexpr float kCountSeconds = 1.5f;
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 at) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(at));
-    return o;
-}
-
+using build::Child;
 UISprite* Sprite(SceneObject* o, const std::string& sprite, int w, int h, int depth) {
-    auto* s = o->AddComponent<UISprite>();
-    s->SetAtlas("Common");
-    s->SetSpriteName(sprite);
-    s->SetType(UIBasicSprite::Type::Sliced);
-    s->SetDimensions(w, h);
-    s->SetDepth(depth);
-    return s;
+    return build::AtlasSprite(o, sprite, w, h, depth, true);
 }
 
 UILabel* Label(SceneObject* o, const std::string& text, int size, Color color, int depth, bool translate = true) {

@@ -11,6 +11,7 @@
 #include "plugins/store_billing.hpp"
 #include "shop/store_manager.hpp"
 #include "ui/stm.hpp"
+#include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/label.hpp"
@@ -25,31 +26,15 @@ namespace {
 const Color kBackground = Color::FromHex(0x24313FFF);
 const Color kLightText = Color::FromHex(0xC9D6E3FF);
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 at) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(at));
-    return o;
-}
-
+using build::Child;
 UILabel* Label(SceneObject* o, const std::string& text, int size, Color color, int depth) {
-    auto* l = o->AddComponent<UILabel>();
-    l->SetFontSize(size);
-    l->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
-    l->SetText(text);
-    l->SetColor(color);
-    l->SetDepth(depth);
-    return l;
+    return build::FreeLabel(o, text, size, color, depth);
 }
 
 SceneObject* Button(SceneObject* parent, const std::string& text, const std::string& sprite, Vec2 at, int width,
                     std::function<void()> onClick) {
     SceneObject* o = Child(parent, "Button " + text, at);
-    auto* s = o->AddComponent<UISprite>();
-    s->SetAtlas("Common");
-    s->SetSpriteName(sprite);
-    s->SetType(UIBasicSprite::Type::Sliced);
-    s->SetDimensions(width, 80);
-    s->SetDepth(1);
+    build::AtlasSprite(o, sprite, width, 80, 1, true);
     o->AddComponent<UIBoxCollider>();
     o->AddComponent<UIButton>()->onClick.emplace_back(std::move(onClick));
     Label(Child(o, "Label", {0, 3}), text, 28, Color::White(), 2);

@@ -6,6 +6,7 @@
 #include "sprite/af_sprite_ani.hpp"
 #include "sprite/af_uiwidget.hpp"
 #include "ui/stm.hpp"
+#include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/grid.hpp"
@@ -57,32 +58,12 @@ const Entry kEntries[] = {
     {"ui/press_any.spb", "터치 안내", 1.0f},
 };
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 position) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(position));
-    return o;
-}
-
+using build::Child;
 UISprite* Sprite(SceneObject* o, const std::string& sprite, int w, int h, int depth) {
-    auto* s = o->AddComponent<UISprite>();
-    s->SetAtlas("Common");
-    s->SetSpriteName(sprite);
-    s->SetType(UIBasicSprite::Type::Sliced);
-    s->SetDimensions(w, h);
-    s->SetDepth(depth);
-    return s;
+    return build::AtlasSprite(o, sprite, w, h, depth, true);
 }
-
 UILabel* Label(SceneObject* o, int size, Color color, int depth, Pivot pivot) {
-    auto* l = o->AddComponent<UILabel>();
-    Vec3 at = o->transform().localPosition();
-    l->SetPivot(pivot);
-    o->transform().SetLocalPosition(at);
-    l->SetFontSize(size);
-    l->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
-    l->SetColor(color);
-    l->SetDepth(depth);
-    return l;
+    return build::FreeLabel(o, "", size, color, depth, pivot);
 }
 
 // Shows its labels in the chosen language and each row's animation by id and name.

@@ -5,6 +5,7 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/time.hpp"
+#include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/label.hpp"
@@ -21,31 +22,16 @@ namespace {
 constexpr int kCardDepth = 3000;
 constexpr int kStripDepth = 2900;
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 at) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(at));
-    return o;
-}
+using build::Child;
 
 UISprite* Box(SceneObject* o, const std::string& sprite, int w, int h, int depth, Color color) {
-    auto* s = o->AddComponent<UISprite>();
-    s->SetAtlas("Common");
-    s->SetSpriteName(sprite);
-    if (sprite != "white") s->SetType(UIBasicSprite::Type::Sliced);
-    s->SetDimensions(w, h);
-    s->SetDepth(depth);
+    UISprite* s = build::AtlasSprite(o, sprite, w, h, depth, sprite != "white");
     s->SetColor(color);
     return s;
 }
 
 UILabel* Text(SceneObject* o, const std::string& text, int size, Color color, int depth) {
-    auto* l = o->AddComponent<UILabel>();
-    l->SetFontSize(size);
-    l->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
-    l->SetText(text);
-    l->SetColor(color);
-    l->SetDepth(depth);
-    return l;
+    return build::FreeLabel(o, text, size, color, depth);
 }
 
 // Counts the rewarded card down on the unscaled clock, so a frozen game still gets its reward.

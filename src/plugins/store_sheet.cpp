@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/object.hpp"
+#include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/label.hpp"
@@ -25,30 +26,12 @@ Sheet& S() {
     return s;
 }
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 at) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(at));
-    return o;
-}
-
+using build::Child;
 UISprite* Sprite(SceneObject* o, const std::string& sprite, int w, int h, int depth) {
-    auto* s = o->AddComponent<UISprite>();
-    s->SetAtlas("Common");
-    s->SetSpriteName(sprite);
-    s->SetType(UIBasicSprite::Type::Sliced);
-    s->SetDimensions(w, h);
-    s->SetDepth(depth);
-    return s;
+    return build::AtlasSprite(o, sprite, w, h, depth, true);
 }
-
 UILabel* Label(SceneObject* o, const std::string& text, int size, Color color, int depth) {
-    auto* l = o->AddComponent<UILabel>();
-    l->SetFontSize(size);
-    l->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
-    l->SetText(text);
-    l->SetColor(color);
-    l->SetDepth(depth);
-    return l;
+    return build::FreeLabel(o, text, size, color, depth);
 }
 
 void Answer(bool buy) {

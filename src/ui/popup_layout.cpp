@@ -2,6 +2,7 @@
 
 #include "ui/localization_label_extension.hpp"
 #include "ui/popup_base.hpp"
+#include "widgets/build.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/play_tween.hpp"
 #include "widgets/scroll_view.hpp"
@@ -13,11 +14,7 @@ using namespace widgets;
 
 namespace ui::layout {
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 at) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(at));
-    return o;
-}
+SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 at) { return widgets::build::Child(parent, name, at); }
 
 SceneObject* Root(const std::string& name, SceneObject* parent, UIPlayTween** player) {
     SceneObject* root = SceneObject::Create(name, parent);
@@ -30,13 +27,7 @@ SceneObject* Root(const std::string& name, SceneObject* parent, UIPlayTween** pl
 }
 
 UISprite* Sprite(SceneObject* o, const std::string& sprite, int w, int h, int depth, bool sliced) {
-    auto* s = o->AddComponent<UISprite>();
-    s->SetAtlas("Common");
-    s->SetSpriteName(sprite);
-    if (sliced) s->SetType(UIBasicSprite::Type::Sliced);
-    s->SetDimensions(w, h);
-    s->SetDepth(depth);
-    return s;
+    return widgets::build::AtlasSprite(o, sprite, w, h, depth, sliced);
 }
 
 SceneObject* Backdrop(SceneObject* root, FourStatePopup* popup) {
