@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/world.hpp"
+#include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
 #include "widgets/grid.hpp"
@@ -25,35 +26,14 @@ const Color kBackground = Color::FromHex(0x24313FFF);
 const Color kDarkText = Color::FromHex(0x263238FF);
 const Color kLightText = Color::FromHex(0xC9D6E3FF);
 
-SceneObject* Child(SceneObject* parent, const std::string& name, Vec2 position) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(Vec3(position));
-    return o;
-}
+using build::Child;
 
 UISprite* Sprite(SceneObject* o, const std::string& sprite, int w, int h, int depth, bool sliced = false) {
-    auto* s = o->AddComponent<UISprite>();
-    s->SetAtlas("Common");
-    s->SetSpriteName(sprite);
-    if (sliced) s->SetType(UIBasicSprite::Type::Sliced);
-    s->SetDimensions(w, h);
-    s->SetDepth(depth);
-    return s;
+    return build::AtlasSprite(o, sprite, w, h, depth, sliced);
 }
 
 UILabel* Label(SceneObject* o, const std::string& text, int size, Color color, int depth, Pivot pivot = Pivot::Center) {
-    auto* l = o->AddComponent<UILabel>();
-    // A new pivot keeps the rectangle in place by moving the object; here the object's place is
-    // the pivot's.
-    Vec3 at = o->transform().localPosition();
-    l->SetPivot(pivot);
-    o->transform().SetLocalPosition(at);
-    l->SetFontSize(size);
-    l->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
-    l->SetText(text);
-    l->SetColor(color);
-    l->SetDepth(depth);
-    return l;
+    return build::FreeLabel(o, text, size, color, depth, pivot);
 }
 
 // A line in each of the game's languages, with its code: Arabic mixes in a number and a Latin
