@@ -121,6 +121,9 @@ public:
     void SetNotice(int number, const std::string& text, const std::string& version);
     std::optional<Account> FindAccount(const std::string& id) const;
     void AddAccount(Account account);
+    // Runs edit on the private values of the account logged in on the connection, under the
+    // server's lock (from a handler too); false when none is logged in there.
+    bool WithValues(int connection, const std::function<void(std::map<std::string, std::string>&)>& edit);
 
 private:
     struct Impl;

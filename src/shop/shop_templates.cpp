@@ -1,0 +1,15 @@
+#include "shop/shop_templates.hpp"
+
+#include "shop/popup_shop_detail.hpp"
+#include "shop/popup_shop_lite.hpp"
+#include "shop/shop_layout.hpp"
+
+namespace shop {
+
+void RegisterTemplates() {
+    layout::RegisterRowTemplates();
+    RegisterShopLiteTemplate();
+    RegisterShopDetailTemplate();
+}
+
+}  // namespace shop
