@@ -62,7 +62,7 @@ void ScriptPopupShopDetail::InvenDetail_Init(ShopListPopup* opener, const json& 
                 if (table) o->transform().SetLocalScale(table->transform().localScale());
                 if (SceneObject* badge = layout::Find(o, "Sprite_보유백판")) badge->SetActive(false);
                 ShowItemIcon(layout::SpriteAt(o, "Sprite_아이콘"), row);
-                layout::SetText(o, "Sprite_정보백판/Label_아이템이름", ItemCell(4, row) + " x" + piece.count);
+                layout::SetText(o, "Sprite_정보백판/Label_아이템이름", STM::I().Trans(ItemCell(4, row)) + " x" + piece.count);
                 ShowCurrencyIcon(layout::SpriteAt(o, "Sprite_금액백판/Sprite_아이콘"), single->currency);
                 layout::SetText(o, "Sprite_금액백판/Label_금액", std::to_string(single->value));
                 SceneObject* buy = ui::layout::Button(o, "Button_낱개구입", "button_green", "구입", {230, -40}, 110, 44, this);

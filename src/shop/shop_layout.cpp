@@ -57,7 +57,7 @@ SceneObject* BuildPackageRow(SceneObject* parent) {
     ServerLabel(L::Child(info, "Label_상품이름", {0, 34}), 30, L::kTitleColor, 240, 44, 5);
     L::Label(L::Child(info, "Label_마감날짜", {0, -24}), "", 22, Color::FromHex(0xB5452EFF), 240, 60, 5);
 
-    SceneObject* sale = L::Child(row, "Sprite_할인률", {-kRowWidth / 2.f + 30, 52});
+    SceneObject* sale = L::Child(row, "Sprite_할인률", {-kRowWidth / 2.f + 46, 52});
     L::Sprite(sale, "badge", 84, 44, 6, true)->SetColor(kBadgeFill);
     ServerLabel(L::Child(sale, "Label_퍼센트"), 24, Color::White(), 76, 32, 7);
 
@@ -80,11 +80,10 @@ VerticalList List(SceneObject* parent, const std::string& name, Vec2 centre, int
     panel->SetDepth(1);
     auto* view = list.panel->AddComponent<UIScrollView>();
     view->movement = UIScrollView::Movement::Vertical;
-    list.table = L::Child(list.panel, "Table", {0, float(height) / 2 - float(kRowHeight) / 2 - 4});
+    list.table = L::Child(list.panel, "Table", {-float(rowWidth) / 2, float(height) / 2 - 4});
     auto* table = list.table->AddComponent<UITable>();
     table->columns = 1;
     table->padding = {0, 4};
-    (void)rowWidth;
     return list;
 }
 

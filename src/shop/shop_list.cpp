@@ -70,7 +70,7 @@ void ShopListPopup::SetLayout() {
             if (SceneObject* badge = layout::Find(o, "Sprite_보유백판")) badge->SetActive(owned > 0);
             layout::SetText(o, "Sprite_보유백판/Label_개수", std::to_string(owned));
             ShowItemIcon(layout::SpriteAt(o, "Sprite_아이콘"), row);
-            layout::SetText(o, "Sprite_정보백판/Label_아이템이름", ItemCell(4, row));
+            layout::SetText(o, "Sprite_정보백판/Label_아이템이름", STM::I().Trans(ItemCell(4, row)));
             ShowCurrencyIcon(layout::SpriteAt(o, "Sprite_금액백판/Sprite_아이콘"), price->currency);
             layout::SetText(o, "Sprite_금액백판/Label_금액", std::to_string(price->value));
             layout::MakeRowButton(o, this);

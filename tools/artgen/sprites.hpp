@@ -7,5 +7,7 @@
 namespace artgen {
 
 std::vector<SpriteArt> CommonAtlas();
+// Currency and item icons, written as UiAtlas/korvi and KorviAtlas/korvi.
+std::vector<SpriteArt> KorviAtlas();
 
 }  // namespace artgen
