@@ -115,7 +115,9 @@ void ScriptPopupShopDetail::Event(MSG_TYPE type, MSG_paser* parser) {
     auto ready = [this] {
         if (m_UI_SATATE == UI_STATE::CREATED || m_UI_SATATE == UI_STATE::READY_TOUCH) m_UI_SATATE = UI_STATE::READY_TOUCH;
     };
-    if (type != MSG_TYPE::PAKAGE_BUY || !parser) {
+    // The transport's state reports carry no cursor and are no reply.
+    if (!parser) return STM::I().Default_Event(this, &transform(), type, parser);
+    if (type != MSG_TYPE::PAKAGE_BUY) {
         STM::I().Default_Event(this, &transform(), type, parser);
         ready();
         return;

@@ -133,6 +133,14 @@ SceneObject* PriceTag(SceneObject* parent, const std::string& name, Vec2 at, int
     return tag;
 }
 
+void Above(SceneObject* popup, SceneObject* opener) {
+    auto* own = popup ? popup->GetComponent<UIPanel>() : nullptr;
+    auto* under = opener ? opener->GetComponent<UIPanel>() : nullptr;
+    if (!own || !under) return;
+    const int delta = under->depth() + 10 - own->depth();
+    for (auto* panel : popup->GetComponentsInChildren<UIPanel>(true)) panel->SetDepth(panel->depth() + delta);
+}
+
 void RegisterRowTemplates() {
     engine::Templates::Register(kItemRow, BuildItemRow);
     engine::Templates::Register(kPackageRow, BuildPackageRow);

@@ -44,6 +44,10 @@ void MakeRowButton(engine::SceneObject* row, ui::FourStatePopup* popup);
 // the label "Label_금액".
 engine::SceneObject* PriceTag(engine::SceneObject* parent, const std::string& name, widgets::Vec2 at, int width);
 
+// Puts a popup opened over another above it: every panel of popup moves by the opener's panel
+// depth + 10 (the dialogs' placement).
+void Above(engine::SceneObject* popup, engine::SceneObject* opener);
+
 void RegisterRowTemplates();
 
 }  // namespace shop::layout

@@ -222,6 +222,7 @@ void ShopListPopup::ShopDetail_Pakage(SceneObject* row) {
     if (!o) return;
     o->SetActive(true);
     o->transform().SetLocalScale(transform().localScale());
+    layout::Above(o, &object());
     if (auto* detail = o->GetComponent<ScriptPopupShopDetail>())
         detail->InvenDetail_Init(this, *record, Net_ST::I().DIC_JSON_PRICE_DB);
 }

@@ -1,6 +1,9 @@
 #include "shop/shop_templates.hpp"
 
 #include "shop/popup_shop_detail.hpp"
+#include "shop/popup_inven.hpp"
+#include "shop/popup_inven_detail.hpp"
+#include "shop/popup_shop.hpp"
 #include "shop/popup_shop_lite.hpp"
 #include "shop/shop_layout.hpp"
 
@@ -10,6 +13,9 @@ void RegisterTemplates() {
     layout::RegisterRowTemplates();
     RegisterShopLiteTemplate();
     RegisterShopDetailTemplate();
+    RegisterShopTemplate();
+    RegisterInvenTemplates();
+    RegisterInvenDetailTemplate();
 }
 
 }  // namespace shop
