@@ -3,6 +3,7 @@
 #include "shop/popup_shop_detail.hpp"
 #include "shop/popup_inven.hpp"
 #include "shop/popup_inven_detail.hpp"
+#include "shop/popup_money.hpp"
 #include "shop/popup_shop.hpp"
 #include "shop/popup_shop_lite.hpp"
 #include "shop/shop_layout.hpp"
@@ -16,6 +17,7 @@ void RegisterTemplates() {
     RegisterShopTemplate();
     RegisterInvenTemplates();
     RegisterInvenDetailTemplate();
+    RegisterMoneyTemplates();
 }
 
 }  // namespace shop

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
         std::vector<artgen::SpriteArt> sprites = e.draw();
         if (!artgen::WriteAtlas(artgen::Pack(sprites, 512), out + "/" + e.folder, e.name)) return 1;
     }
+    if (!artgen::WriteShopSounds(out)) return 1;
     return 0;
 }

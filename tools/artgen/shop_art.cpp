@@ -1,7 +1,12 @@
-// The "korvi" atlas of currency and item icons: column 3 of every "korvi" row of the item table
-// names one of these sprites. The currency icons are the Common atlas's, so a price shows the
-// same star, coin and heart as the counters.
+// The shop's art: the "korvi" atlas of currency and item icons (column 3 of every "korvi" row of
+// the item table names one of these sprites; the currency icons are the Common atlas's, so a
+// price shows the same star, coin and heart as the counters) and the two coin sounds of the
+// reward popup.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "sprites.hpp"
 
@@ -80,6 +85,54 @@ std::vector<SpriteArt> KorviAtlas() {
         out.push_back(std::move(s));
     }
     return out;
+}
+
+namespace {
+
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = uint32_t(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(uint32_t(rate));
+    u32(uint32_t(rate * 2));
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
+    if (!out) std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+    return bool(out);
+}
+
+// A coin: two bright partials, a quick attack; the hit rises at its end.
+std::vector<int16_t> Coin(float f, float seconds, float sweep, int rate) {
+    const float kPi = 3.14159265f;
+    const int n = int(rate * seconds);
+    std::vector<int16_t> s(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = float(i) / float(rate);
+        const float env = std::exp(-t * 30) * std::min(1.f, t * 3000);
+        const float g = f * (1 + sweep * t);
+        const float v = std::sin(2 * kPi * g * t) + 0.5f * std::sin(2 * kPi * g * 2.76f * t);
+        s[size_t(i)] = int16_t(std::clamp(v * env * 0.4f, -1.f, 1.f) * 32767);
+    }
+    return s;
+}
+
+}  // namespace
+
+bool WriteShopSounds(const std::string& out) {
+    bool ok = WriteWav(out + "/Sound/coin_create.wav", Coin(1320, 0.08f, 0, 22050), 22050);
+    ok &= WriteWav(out + "/Sound/coin_hit.wav", Coin(1760, 0.16f, 2.5f, 22050), 22050);
+    return ok;
 }
 
 }  // namespace artgen
