@@ -1,6 +1,7 @@
 #include "shop/shop_templates.hpp"
 
 #include "shop/popup_shop_detail.hpp"
+#include "shop/popup_gacha.hpp"
 #include "shop/popup_inven.hpp"
 #include "shop/popup_inven_detail.hpp"
 #include "shop/popup_money.hpp"
@@ -18,6 +19,7 @@ void RegisterTemplates() {
     RegisterInvenTemplates();
     RegisterInvenDetailTemplate();
     RegisterMoneyTemplates();
+    RegisterGachaTemplates();
 }
 
 }  // namespace shop

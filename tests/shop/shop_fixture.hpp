@@ -51,6 +51,7 @@ protected:
         G::Init();
         LoggedIn();
         driver->Frames(3);
+        SetLanguage("ko");
         root = SceneObject::Create("UI Root");
         root->AddComponent<widgets::UIRoot>();
         root->AddComponent<widgets::UICamera>();
