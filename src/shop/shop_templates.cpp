@@ -1,6 +1,7 @@
 #include "shop/shop_templates.hpp"
 
 #include "shop/popup_shop_detail.hpp"
+#include "shop/popup_ball_shop.hpp"
 #include "shop/popup_gacha.hpp"
 #include "shop/popup_inven.hpp"
 #include "shop/popup_inven_detail.hpp"
@@ -20,6 +21,7 @@ void RegisterTemplates() {
     RegisterInvenDetailTemplate();
     RegisterMoneyTemplates();
     RegisterGachaTemplates();
+    RegisterBallShopTemplates();
 }
 
 }  // namespace shop
