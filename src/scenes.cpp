@@ -4,6 +4,7 @@
 #include "gallery/ads_demo.hpp"
 #include "gallery/purchase_sample.hpp"
 #include "gallery/server_value_sample.hpp"
+#include "gallery/shop_gallery.hpp"
 #include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
 #include "game/game_manager.hpp"
@@ -15,5 +16,6 @@ void RegisterScenes() {
     RegisterServerValueSample();
     RegisterPurchaseSample();
     RegisterAdsDemo();
+    RegisterShopGallery();
     RegisterGameScene();
 }
