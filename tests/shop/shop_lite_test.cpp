@@ -170,7 +170,7 @@ TEST_F(ShopLiteTest, ThePackCreditKeepsStarsTheServerAddedAndSurvivesTheShop) {
     StoreBilling::script().purchase = PurchaseOutcome::Ask;
     shop->ShopDetail_Cash_Buy_Gem(0);
     ASSERT_TRUE(Until([] { return plugins::StoreSheet::IsShown(); }));
-    // Pending: the back key leaves the shop open.
+    // The store sheet is up: the purchase is pending.
     EXPECT_TRUE(store().IsPurchasePending());
     // The video's 15 stars land on the server meanwhile, and the shop goes.
     net().Call_PrivateValAdd(nullptr, "gem", 15);
