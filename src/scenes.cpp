@@ -6,6 +6,7 @@
 #include "gallery/purchase_sample.hpp"
 #include "gallery/pvp_sample.hpp"
 #include "gallery/server_value_sample.hpp"
+#include "gallery/shop_gallery.hpp"
 #include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
 #include "game/game_manager.hpp"
@@ -19,5 +20,6 @@ void RegisterScenes() {
     RegisterAdsDemo();
     RegisterFlowPopups();
     RegisterPvpSample();
+    RegisterShopGallery();
     RegisterGameScene();
 }

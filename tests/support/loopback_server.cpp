@@ -739,6 +739,17 @@ int LoopbackServer::PvpScore(const std::string& player) const {
     return it == impl_->pvpScores.end() ? kPvpStartScore : it->second;
 }
 
+bool LoopbackServer::WithValues(int connection,
+                                const std::function<void(std::map<std::string, std::string>&)>& edit) {
+    std::lock_guard lock(impl_->mutex);
+    auto s = impl_->sessions.find(connection);
+    if (s == impl_->sessions.end() || s->second->account.empty()) return false;
+    auto a = impl_->accounts.find(s->second->account);
+    if (a == impl_->accounts.end()) return false;
+    edit(a->second.values);
+    return true;
+}
+
 void LoopbackServer::AddAccount(Account account) {
     std::lock_guard lock(impl_->mutex);
     if (account.uid.empty()) account.uid = std::to_string(impl_->nextUid++);

@@ -136,6 +136,9 @@ public:
     std::vector<Account> Accounts() const;
     // Changes one account under the server's lock; false when there is none with that id.
     bool UpdateAccount(const std::string& id, const std::function<void(Account&)>& change);
+    // Runs edit on the private values of the account logged in on the connection, under the
+    // server's lock (from a handler too); false when none is logged in there.
+    bool WithValues(int connection, const std::function<void(std::map<std::string, std::string>&)>& edit);
 
 private:
     struct Impl;
