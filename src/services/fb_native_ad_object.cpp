@@ -151,15 +151,16 @@ void FbNativeAdBanner::Start() {
     FbNativeAdObject::Attach(object().GetComponent<FbNativeAdCoverWidget>(), true, m_BannerName);
     _counted = true;
     ++s_live;
-    if (CustomBannerAd* banner = G::Ads().BannerAd()) banner->SetEnable(true);
+    _hub = &G::Ads();
+    if (CustomBannerAd* banner = _hub->BannerAd()) banner->SetEnable(true);
 }
 
 void FbNativeAdBanner::OnDestroy() {
     if (!_counted) return;
     _counted = false;
     // Another native banner (the next screen's) may still stand in the slot.
-    if (--s_live == 0 && G::HasEventSystem())
-        if (CustomBannerAd* banner = G::Ads().BannerAd()) banner->SetEnable(false);
+    if (--s_live == 0 && _hub)
+        if (CustomBannerAd* banner = _hub->BannerAd()) banner->SetEnable(false);
 }
 
 void FbNativeAdCover::Start() { FbNativeAdObject::Attach(object().GetComponent<FbNativeAdCoverWidget>(), true, BannerName); }

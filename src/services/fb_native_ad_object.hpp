@@ -12,6 +12,7 @@
 struct OnInternetReachabilityChanged;
 struct OnBannerAdStateChanged;
 struct OnFacebookNativeAdStateChanged;
+class AdsManager;
 
 class FbNativeAdObject : public engine::Component {
 public:
@@ -55,6 +56,7 @@ public:
 
 private:
     bool _counted = false;
+    engine::Ref<AdsManager> _hub;  // null once the hub has gone (shutdown)
     static inline int s_live = 0;
 };
 
