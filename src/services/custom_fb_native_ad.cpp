@@ -82,7 +82,9 @@ engine::Task CustomFbNativeAd::Load(engine::Ref<FbNativeAdTarget> adTarget, Load
         }
         Dispose(oldest);
     }
-    co_await LoadInternal(adTarget, std::move(loadedAction), std::move(place));
+    // Named: g++ 12 frees the temporaries of a co_await expression too early.
+    engine::Task load = LoadInternal(adTarget, std::move(loadedAction), std::move(place));
+    co_await load;
 }
 
 engine::Task CustomFbNativeAd::LoadInternal(engine::Ref<FbNativeAdTarget> adTarget, LoadedAction loadedAction,
@@ -132,7 +134,8 @@ engine::Task CustomFbNativeAd::LoadInternal(engine::Ref<FbNativeAdTarget> adTarg
     const std::string urls[3] = {ad.IconImageURL(), ad.CoverImageURL(), ad.AdChoicesImageURL()};
     for (int i = 0; i < 3; ++i) {
         auto request = std::make_shared<Texture2DRequest>(urls[i]);
-        co_await G::ResourceManager().ProcessLoadTextureFromUrl(request);
+        engine::Task download = G::ResourceManager().ProcessLoadTextureFromUrl(request);
+        co_await download;
         textures[i] = request->Texture2D;
     }
 

@@ -81,8 +81,10 @@ engine::Task FbNativeAdObject::ProcessUpdateAds(engine::Ref<FbNativeAdObject> se
     auto record = std::make_shared<CustomFbNativeAd::InfoPtr>();
     const bool isBanner = self->_isBanner;
     const std::string place = self->_place;
-    co_await cache->Load(self->_adTarget, [record](bool ok, CustomFbNativeAd::InfoPtr info) { *record = ok ? info : nullptr; },
-                         false, isBanner, place);
+    // Named: g++ 12 frees the temporaries of a co_await expression too early.
+    engine::Task load = cache->Load(self->_adTarget, [record](bool ok, CustomFbNativeAd::InfoPtr info) { *record = ok ? info : nullptr; },
+                                    false, isBanner, place);
+    co_await load;
     // The refresher or its view went while the ad loaded: nothing is left to fill.
     if (!self) co_return;
     FbNativeAdTarget* target = self->_adTarget.get();
