@@ -2,6 +2,7 @@
 
 #include "ci_scene.hpp"
 #include "gallery/ads_demo.hpp"
+#include "gallery/native_ads_demo.hpp"
 #include "gallery/purchase_sample.hpp"
 #include "gallery/server_value_sample.hpp"
 #include "gallery/sprite_gallery.hpp"
@@ -15,5 +16,6 @@ void RegisterScenes() {
     RegisterServerValueSample();
     RegisterPurchaseSample();
     RegisterAdsDemo();
+    RegisterNativeAdsDemo();
     RegisterGameScene();
 }

@@ -150,7 +150,8 @@ void FbNativeAdObject::OnNativeState(const OnFacebookNativeAdStateChanged&) {
 // ---------------------------------------------------------------- placements
 
 void FbNativeAdBanner::Start() {
-    FbNativeAdObject::Attach(object().GetComponent<FbNativeAdCoverWidget>(), true, m_BannerName);
+    // Any native view on the object; the scenes put a banner-shaped one in the banner slot.
+    FbNativeAdObject::Attach(object().GetComponent<FbNativeAdTarget>(), true, m_BannerName);
     _counted = true;
     ++s_live;
     _hub = &G::Ads();

@@ -216,7 +216,7 @@ SceneObject* BuildPopupBannerBig(SceneObject* parent) {
     toggle->activeSprite = markSprite;
     toggle->onChange.emplace_back(popup, "Click_OffView");
     popup->m_toggle = toggle;
-    SceneObject* boxLabel = ui::layout::Child(box, "Label", {150, 0});
+    SceneObject* boxLabel = ui::layout::Child(box, "Label", {170, 0});
     ui::layout::Label(boxLabel, "오늘 하루 보지 않기", 26, ui::layout::kTextColor, 240, 40, 3)->SetAlignment(UILabel::Alignment::Left);
 
     SceneObject* close = ui::layout::Button(body, "BtnClose", "button_blue", "닫기", {kWidth / 2.f - 120, -kHeight / 2.f + 56}, 200,

@@ -497,7 +497,8 @@ void List(SceneObject* root, engine::Vec2 centre, int width, int height, engine:
     p->baseClipRegion = {-float(width) / 2, -float(height) / 2, float(width), float(height)};
     p->SetDepth(1);
     panel->AddComponent<UIScrollView>()->movement = UIScrollView::Movement::Horizontal;
-    SceneObject* table = Child(panel, "Table", {-float(width) / 2, 0, 0});
+    // Rows hang from the table's top edge: the top of the clip region.
+    SceneObject* table = Child(panel, "Table", {-float(width) / 2, float(height) / 2, 0});
     auto* t = table->AddComponent<UITable>();
     t->columns = 0;
     t->padding = {float(padX), 0};
