@@ -52,12 +52,13 @@ TEST_F(FbNativeViewsTest, FailedRefreshesBackOffByTheFailIntervalTimesTheCountPl
     ASSERT_TRUE(Until([&] { return shows.size() >= 7; }));
     EXPECT_TRUE(shows[6].second);
     const double success = shows[6].first;
-    Seconds(29);
-    EXPECT_EQ(shows.size(), 7u);
-    ASSERT_TRUE(UntilShows(8));
-    // Pictures arrive in real time: a loaded refresh ends some frames after it began.
-    EXPECT_GE(shows[7].first - success, 30);
-    EXPECT_LE(shows[7].first - success, 33);
+    // The next refresh asks the network 30 s after the success ended (pictures take real time,
+    // so the request is timed, not the refresh's end).
+    const int requests = AudienceNetwork::requests();
+    Seconds(29.5);
+    EXPECT_EQ(AudienceNetwork::requests(), requests);
+    ASSERT_TRUE(Until([&] { return AudienceNetwork::requests() > requests; }));
+    EXPECT_NEAR(engine::Time::unscaledTime() - success, 30, 0.1);
     EXPECT_EQ(refresher->_retryCount, 0);
     EXPECT_TRUE(view->ViewObject->activeSelf());
 }
