@@ -7,6 +7,7 @@
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "plugins/audience_network.hpp"
+#include "services/admob_native_ad.hpp"
 #include "services/ads_manager.hpp"
 #include "services/fb_native_ad_object.hpp"
 #include "services/popup_banner_big.hpp"
@@ -28,12 +29,23 @@ std::string Base() {
 class NativeAdsDemo : public engine::Component, public DelegateTarget {
 public:
     engine::Ref<SceneObject> popups;
+    engine::Ref<SceneObject> cover, admob;
     NativeAdsDemo() {
         RegisterMethod("CallBack", [](const std::vector<std::string>&) {});
     }
     void Start() override { G::Ads().BannerAd()->Start(); }
     void Update() override {
         if (engine::Input::GetKeyDown(engine::KeyCode::P)) OpenPopup();
+        if (engine::Input::GetKeyDown(engine::KeyCode::A)) SwapCover();
+    }
+    // The middle of the screen shows the Audience Network cover or an AdMob native view.
+    void SwapCover() {
+        if (!cover || !admob) return;
+        const bool toAdmob = cover->activeSelf();
+        cover->SetActive(!toAdmob);
+        admob->SetActive(toAdmob);
+        if (toAdmob)
+            if (auto* view = admob->GetComponent<AdmobNativeAdTargetWidget>()) AdmobNativeAdObject::Attach(view, "애드몹 네이티브 데모", true);
     }
     void OpenPopup() {
         if (!popups || popups->transform().childCount() > 0) return;
@@ -74,7 +86,7 @@ void BuildNativeAdsDemo() {
     fill->SetSpriteName("white");
     fill->SetDimensions(720, 1280);
     fill->SetColor(Color::FromHex(0x24313FFF));
-    Caption(background, "Native Ads Demo  (P: event banners)", {0, 470});
+    Caption(background, "Native Ads Demo  (P: event banners, A: AdMob native)", {0, 470});
     Caption(background, "Audience Network cover", {0, 440 - 16});
     Caption(background, "Promotion strip", {0, -150});
     Caption(background, "More games", {0, -345});
@@ -87,6 +99,9 @@ void BuildNativeAdsDemo() {
     auto* cover = MakeFbNativeAdCoverWidget(content, "FbNativeAdCover");
     cover->transform().SetLocalPosition({0, 150, 0});
     cover->object().AddComponent<FbNativeAdCover>()->BannerName = "페이스북 커버 데모";
+    auto* admob = MakeAdmobNativeAdView(content, "AdmobNativeAd");
+    admob->transform().SetLocalPosition({0, 150, 0});
+    admob->object().SetActive(false);
     MakeWidgetBanner(content, {0, -240}, 660, 140);
     MakeWidgetMoreGameAd(content, {0, -440}, 660, WidgetMoreGameAd::AD_TYPE::ICON_ANI);
 
@@ -94,6 +109,8 @@ void BuildNativeAdsDemo() {
     popups->AddComponent<UIPanel>()->SetDepth(10);
     auto* demo = root->AddComponent<NativeAdsDemo>();
     demo->popups = popups;
+    demo->cover = &cover->object();
+    demo->admob = &admob->object();
 }
 
 }  // namespace

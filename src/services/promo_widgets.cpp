@@ -377,7 +377,8 @@ void WidgetMoreGameAd::Update() {
     } else if (m_item_table && m_item_panel) {
         engine::Transform& table = m_item_table->transform();
         const Vec3 p = table.localPosition();
-        table.SetLocalPosition(p + (Vec3{float(m_moveTarget), 0, 0} - p) * 0.1f);
+        // Only x scrolls: the table keeps the height the rows hang from.
+        table.SetLocalPosition(p + (Vec3{float(m_moveTarget), p.y, 0} - p) * 0.1f);
         m_item_panel->transform().SetLocalPosition(m_item_panel->transform().localPosition() * 0.9f);
         if (auto* centre = m_item_table->GetComponent<UICenterOnChild>()) centre->SetEnabled(false);
         const float dx = table.localPosition().x - float(m_moveTarget);
@@ -404,7 +405,10 @@ void WidgetMoreGameAd::Update() {
 void WidgetMoreGameAd::Swipe(bool onlyFind) {
     m_doScroll = false;
     m_dtNext = 0;
-    if (m_item_table) m_item_table->transform().SetLocalPosition({float(m_moveOrigin), 0, 0});
+    if (m_item_table) {
+        engine::Transform& table = m_item_table->transform();
+        table.SetLocalPosition({float(m_moveOrigin), table.localPosition().y, 0});
+    }
     const auto& rows = m_dicRow.rows();
     if (!onlyFind && !rows.empty()) {
         const Vec3 last = rows.back().second ? rows.back().second->transform().localPosition() : Vec3{};
@@ -476,7 +480,8 @@ SceneObject* Row(SceneObject* parent, int w, int h, bool button) {
     frame->SetSpriteName("frame_white");
     frame->SetType(UIBasicSprite::Type::Sliced);
     frame->SetDimensions(w, h);
-    frame->SetColor(Color::FromHex(0xFFFFFF40));
+    // Opaque: a row's alpha is also its poster's.
+    frame->SetColor(Color::FromHex(0xC9D6E3FF));
     frame->SetDepth(1);
     row->AddComponent<UIBoxCollider>();
     if (button) row->AddComponent<UIButton>();

@@ -11,6 +11,8 @@
 #include "gallery/native_ads_demo.hpp"
 #include "plugins/audience_network.hpp"
 #include "services/ads_fixture.hpp"
+#include "plugins/admob_native.hpp"
+#include "services/admob_native_ad.hpp"
 #include "services/fb_native_ad_object.hpp"
 #include "services/popup_banner_big.hpp"
 #include "widgets/label.hpp"
@@ -122,6 +124,19 @@ TEST_F(NativeAdsCaptureTest, TheDemoAndTheEventBannerPopupInKoreanAndEnglish) {
         }));
         Frames(3);
         Capture(std::string("PopupBannerBig_") + lang + ".png");
+        popup->Close();
+        popup->Close();
+        ASSERT_TRUE(Until([] { return engine::SceneObject::FindObjectOfType<ScriptPopupBannerBig>() == nullptr; }));
+
+        driver->Key(engine::KeyCode::A);
+        auto* admob = engine::SceneObject::Find("AdmobNativeAd")->GetComponent<AdmobNativeAdTargetWidget>();
+        ASSERT_TRUE(UntilReal([&] {
+            plugins::AdmobNative::JoinCallbacks();
+            return admob->ViewObject->activeSelf();
+        }));
+        Frames(3);
+        EXPECT_EQ(admob->StarRatingLabel->text(), "4.5");
+        Capture(std::string("AdmobNativeAd_") + lang + ".png");
     }
 }
 
