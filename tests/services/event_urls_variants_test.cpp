@@ -36,3 +36,40 @@ TEST_F(NetStTest, EachEventUrlsVariantKeepsAndAnswersFromItsOwnCopy) {
 
 }  // namespace
 }  // namespace net_test
+
+#include "services/promo_widgets.hpp"
+
+namespace net_test {
+namespace {
+
+// The carousel asks for the list only when the server's version differs from the stored one.
+TEST_F(NetStTest, TheCarouselAsksForTheListOnlyWhenTheVersionChanged) {
+    auto answers = std::make_shared<testing_support::PromoAnswers>();
+    answers->offerwallVersion = "7";
+    answers->offerwallList = "1|n|com.maker.new|x|http://127.0.0.1:1/g/new.png|y";
+    testing_support::ServePromotions(*server, answers);
+    Ready();
+    struct Case {
+        const char* stored;
+        size_t requests;
+        const char* product;
+    } cases[] = {{"7", 1, "com.maker.old"}, {"6", 2, "com.maker.new"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LocalStore::SAVETEXT("OFFERWALL_VER", c.stored);
+        LocalStore::SAVETEXT("OFFERWALL_LIST", "1|o|com.maker.old|x|http://127.0.0.1:1/g/old.png|y");
+        const size_t before = server->received("offerwall").size();
+        WidgetMoreGameAd* carousel = MakeWidgetMoreGameAd(nullptr, {0, 0}, 600, WidgetMoreGameAd::AD_TYPE::ICON);
+        ASSERT_TRUE(Await([&] { return carousel->built(); }));
+        const auto sent = server->received("offerwall");
+        ASSERT_EQ(sent.size() - before, c.requests);
+        if (c.requests == 2) EXPECT_EQ(sent.back().rest, "list|google");
+        EXPECT_EQ(carousel->m_dicProduct.at("Item_0"), c.product);
+        EXPECT_EQ(LocalStore::LOADTEXT("OFFERWALL_VER"), "7");
+        engine::SceneObject::Destroy(&carousel->object());
+        Step();
+    }
+}
+
+}  // namespace
+}  // namespace net_test
