@@ -3,6 +3,7 @@
 #include "ci_scene.hpp"
 #include "gallery/ads_demo.hpp"
 #include "gallery/flow_popups.hpp"
+#include "gallery/native_ads_demo.hpp"
 #include "gallery/purchase_sample.hpp"
 #include "gallery/pvp_sample.hpp"
 #include "gallery/server_value_sample.hpp"
@@ -21,5 +22,6 @@ void RegisterScenes() {
     RegisterFlowPopups();
     RegisterPvpSample();
     RegisterShopGallery();
+    RegisterNativeAdsDemo();
     RegisterGameScene();
 }

@@ -258,6 +258,24 @@ bool Device::OpenURL(const std::string& url) {
     return opener ? opener(url) : SpawnXdgOpen(url);
 }
 
+namespace {
+std::atomic<int> g_memoryOverride{-1};
+}  // namespace
+
+int Device::systemMemorySize() {
+    if (const int set = g_memoryOverride.load(); set >= 0) return set;
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    long long kb = 0;
+    while (in >> key >> kb) {
+        if (key == "MemTotal:") return int(kb / 1024);
+        in.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+void Device::SetSystemMemoryOverride(std::optional<int> megabytes) { g_memoryOverride = megabytes ? std::max(0, *megabytes) : -1; }
+
 void Device::SetUrlOpener(UrlOpener opener) {
     std::lock_guard lock(State().mutex);
     State().urlOpener = std::move(opener);

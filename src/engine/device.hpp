@@ -65,6 +65,11 @@ public:
     static float screenDpi();
     static void SetScreenDpi(float dpi);
 
+    // Total system memory in MB from /proc/meminfo (0 when unreadable), unless set; nullopt
+    // removes the override.
+    static int systemMemorySize();
+    static void SetSystemMemoryOverride(std::optional<int> megabytes);
+
     // Opens an http, https or mailto URL with xdg-open without waiting; anything else is
     // refused and logged. Returns whether the URL was handed on.
     static bool OpenURL(const std::string& url);

@@ -159,6 +159,16 @@ void Net_ST::RefuseRequest(EventRef _sender, MSG_TYPE _netType, const std::strin
     Receive_Copy(MSG_TYPE::SERVER_MSG_REQ_INVALID_VAL, obj);
 }
 
+namespace {
+// Never a stored reply: a reply text ends at a line break.
+constexpr const char* kNoCopy = "\n";
+// The whole name of a "ge_pu||" request, variants included.
+std::string RequestedPublicName(const std::string& line) {
+    constexpr std::string_view head = "ge_pu||";
+    return line.starts_with(head) ? line.substr(head.size()) : std::string();
+}
+}  // namespace
+
 bool Net_ST::OfflineException(EventRef _sender, MSG_TYPE _netType, const std::string& _msg, bool) {
     std::string text;
     if (_netType == MSG_TYPE::NOTICE_1 || _netType == MSG_TYPE::NOTICE_2) {
@@ -167,6 +177,12 @@ bool Net_ST::OfflineException(EventRef _sender, MSG_TYPE _netType, const std::st
         MSG_paser p(_msg, 0);
         p.Skip(2);
         text = LOADTEXT("PUBLIC_VALUE_" + p.NextToken(), "");
+        // A name with variants ("event_urls|small") answers from its own copy when it has one.
+        const std::string full = RequestedPublicName(_msg);
+        if (full.find('|') != std::string::npos) {
+            const std::string own = LOADTEXT("PUBLIC_VALUE_" + full, kNoCopy);
+            if (own != kNoCopy) text = own;
+        }
     } else {
         return false;
     }
@@ -280,6 +296,8 @@ void Net_ST::HandleSpecial(QueueObj& obj, MSG_paser& cursor, const std::string&)
         const std::string rest = cursor.GetText();
         MSG_paser name(rest, 0);
         SAVETEXT("PUBLIC_VALUE_" + name.NextToken(), rest);
+        const std::string full = RequestedPublicName(obj.m_msg_send);
+        if (full.find('|') != std::string::npos) SAVETEXT("PUBLIC_VALUE_" + full, rest);
         return;
     }
     if (IsLoginType(t)) {

@@ -89,7 +89,7 @@ void AdsManager::SetFacebookNativeAdEnabled(bool value) {
 
 void AdsManager::Init() {
     AdmobHelper::LoadTestDeviceIds();
-    _fbNativeAd = std::make_shared<CustomFbNativeAd>();
+    _fbNativeAd = std::make_shared<CustomFbNativeAd>(*this);
     _adColonyAd = std::make_shared<CustomAdColonyAd>();
     const bool adColonyOnly = G::BuildSettings().IsAdColonyOnly();
     if (adColonyOnly) _adColonyAd->Init();

@@ -24,6 +24,8 @@ public:
     // Never null once Init has run: off phones a rewarded video that always fails.
     BaseRewardAd* RewardAd() const { return _rewardAd.get(); }
     CustomFbNativeAd* FbNativeAd() const { return _fbNativeAd.get(); }
+    // The scene curtain waits while this holds: an Audience Network load is running.
+    bool IsFbNativeAdLoading() const { return _fbNativeAd && _fbNativeAd->IsLoading(); }
     CustomAdColonyAd* AdColonyAd() const { return _adColonyAd.get(); }
 
     // Stored as "1" / "0"; any other stored text is off, a missing key is on. The banner and the

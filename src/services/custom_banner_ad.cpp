@@ -286,7 +286,9 @@ void CustomBannerAd::ChangeAdPosition(BannerAdPositionType positionType) {
 }
 
 void CustomBannerAd::OnShowAd(const ::OnShowAd& record) {
-    if (record.Type == AdsType::FacebookNative && NativeBannerFilling()) SetEnable(!record.IsFilled);
+    // An unfilled native ad leaves no cached one behind, yet must bring the banner back.
+    const CustomFbNativeAd* native = G::Ads().FbNativeAd();
+    if (record.Type == AdsType::FacebookNative && native && native->ActiveBannerViewCount() > 0) SetEnable(!record.IsFilled);
 }
 
 int CustomBannerAd::DensityFactor() { return int(std::nearbyint(engine::Device::screenDpi() / 160.0)); }

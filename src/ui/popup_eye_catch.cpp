@@ -5,6 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
+#include "services/ads_manager.hpp"
 #include "sprite/af_sprite_ani.hpp"
 #include "ui/popup_layout.hpp"
 #include "widgets/panel.hpp"
@@ -26,7 +27,15 @@ bool IsWelbarn() {
 }  // namespace
 
 std::function<bool()>& ScriptPopupEyeCatch::NativeAdLoading() {
-    static std::function<bool()> loading;
+    // The native-ad cache's flag once the start-up has made the ad hub; before that nothing loads.
+    static std::function<bool()> loading = [] {
+        if (!G::IsInitialized()) return false;
+        try {
+            return G::Ads().IsFbNativeAdLoading();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     return loading;
 }
 

@@ -17,6 +17,7 @@
 #include "net/msg_paser.hpp"
 #include "plugins/native_services.hpp"
 #include "support/http_stub.hpp"
+#include "support/image_server.hpp"
 #include "ui/fly_item.hpp"
 #include "sprite/af_sprite_ani.hpp"
 #include "ui/popup_eye_catch.hpp"
@@ -413,42 +414,7 @@ TEST_F(StmTest, ResourceTextsAreReadThroughWebRequests) {
 
 // --- the image cache ---
 
-// A loopback HTTP server answering every request with the same status and body, counting them.
-class ImageServer {
-public:
-    ImageServer(int status, std::string body) : status_(status), body_(std::move(body)) {
-        listener_ = testing_support::ListenOnLoopback(8, port_);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~ImageServer() {
-        shutdown(listener_, SHUT_RDWR);
-        thread_.join();
-        close(listener_);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int requests() const { return requests_; }
-    // While held, a request is read but its answer waits.
-    void Hold(bool held) { held_ = held; }
-
-private:
-    void Serve() {
-        while (true) {
-            int client = accept(listener_, nullptr, nullptr);
-            if (client < 0) return;
-            testing_support::ReadHttpHead(client);
-            ++requests_;
-            while (held_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            testing_support::AnswerHttp(client, status_, body_);
-        }
-    }
-    int status_;
-    std::string body_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<int> requests_{0};
-    std::atomic<bool> held_{false};
-    std::thread thread_;
-};
+using testing_support::ImageServer;
 
 std::string PngOf(int w, int h) {
     engine::Image image{w, h, std::vector<uint8_t>(size_t(w * h * 4), 200)};
