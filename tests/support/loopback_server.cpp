@@ -163,6 +163,7 @@ struct LoopbackServer::Impl {
     int openCount = 0;
     std::map<std::string, Account> accounts;
     std::map<std::string, std::string> publicValues;
+    std::map<std::string, std::string> publicFields;
     Notice notices[2];
     std::map<std::string, std::vector<Payment>> payments;
     std::deque<Response> payAnswers;
@@ -307,6 +308,7 @@ struct LoopbackServer::Impl {
         Request req;
         req.connection = s->id;
         req.line = line;
+        req.account = s->account;
         const size_t first = line.find('|');
         req.command = line.substr(0, first);
         const size_t second = first == std::string::npos ? first : line.find('|', first + 1);
@@ -354,6 +356,8 @@ struct LoopbackServer::Impl {
 
         if (c == "ge_pu") {
             if (arg(0) == "my_name") return Response::Reply("my_name|" + std::to_string(nextAccount++));
+            if (auto it = publicFields.find(arg(0)); it != publicFields.end())
+                return Response::Reply(arg(0) + "|" + it->second);
             return Response::Reply(arg(0) + "|" + net::CPC(publicValues[arg(0)]));
         }
         if (c == "pv") {
@@ -506,6 +510,18 @@ void LoopbackServer::Push(const std::string& marker, const std::string& text) {
     SendRaw(marker + text + std::string(1, '\0'));
 }
 
+void LoopbackServer::PushToLoggedIn(const std::string& marker, const std::string& text) {
+    impl_->OnEverySession([impl = impl_.get(), bytes = marker + text + std::string(1, '\0')](
+                              const std::shared_ptr<Impl::Session>& s) {
+        if (!s->account.empty() && !s->duplicated) impl->Send(s, {0, bytes, false});
+    });
+}
+
+void LoopbackServer::SetPublicFields(const std::string& name, const std::string& fields) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->publicFields[name] = fields;
+}
+
 void LoopbackServer::SendRaw(std::string bytes) {
     impl_->OnEverySession([impl = impl_.get(), bytes](const std::shared_ptr<Impl::Session>& s) {
         impl->Send(s, {0, bytes, false});
@@ -589,6 +605,25 @@ void LoopbackServer::AddAccount(Account account) {
     std::lock_guard lock(impl_->mutex);
     if (account.uid.empty()) account.uid = std::to_string(impl_->nextUid++);
     impl_->accounts[account.id] = std::move(account);
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+std::vector<LoopbackServer::Account> LoopbackServer::Accounts() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<Account> out;
+    for (const auto& [id, a] : impl_->accounts) out.push_back(a);
+    return out;
+}
+
+bool LoopbackServer::UpdateAccount(const std::string& id, const std::function<void(Account&)>& change) {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->accounts.find(id);
+    if (it == impl_->accounts.end()) return false;
+    change(it->second);
+    return true;
 }
 
 }  // namespace testing_support

@@ -40,6 +40,7 @@ public:
         std::string rest;     // after the check field
         bool hasCheckField = false;
         bool checkOk = false;  // the check field matched the connection's key
+        std::string account;   // the account logged in on the connection when it came
     };
 
     // An answer to one request.
@@ -94,6 +95,8 @@ public:
 
     // To every open connection: "ALERT|", "CHAT|" or "PVP_M|" + text, or bytes as they are.
     void Push(const std::string& marker, const std::string& text);
+    // The same to the connections on which an account is logged in.
+    void PushToLoggedIn(const std::string& marker, const std::string& text);
     void SendRaw(std::string bytes);
     void CloseConnections();
 
@@ -118,9 +121,14 @@ public:
 
     // Default state.
     void SetPublicValue(const std::string& name, const std::string& value);
+    // A public value answered as fields, not quoted into one ("login_goods": "n|Lo0|gem:10|...").
+    void SetPublicFields(const std::string& name, const std::string& fields);
     void SetNotice(int number, const std::string& text, const std::string& version);
     std::optional<Account> FindAccount(const std::string& id) const;
     void AddAccount(Account account);
+    std::vector<Account> Accounts() const;
+    // Changes one account under the server's lock; false when there is none with that id.
+    bool UpdateAccount(const std::string& id, const std::function<void(Account&)>& change);
 
 private:
     struct Impl;

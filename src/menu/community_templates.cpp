@@ -1,0 +1,15 @@
+#include "menu/community_templates.hpp"
+
+#include "menu/popup_attendance.hpp"
+#include "menu/popup_coupon.hpp"
+#include "menu/popup_leave_account.hpp"
+#include "menu/popup_social.hpp"
+
+namespace menu {
+void RegisterCommunityPopupTemplates() {
+    RegisterPopupAttendanceTemplate();
+    RegisterPopupCouponTemplate();
+    RegisterPopupLeaveAccountTemplate();
+    RegisterPopupSocialTemplate();
+}
+}  // namespace menu
