@@ -5,12 +5,23 @@
 #include <string>
 
 #include "engine/object.hpp"
+#include "net/msg_type.hpp"
 #include "ui/popup_layout.hpp"
 #include "widgets/label.hpp"
 
 namespace ui {
 class FourStatePopup;
 }
+
+namespace menu {
+// The transport-state reports and connection events that every sender of a request also gets:
+// they answer nothing.
+inline bool IsSocketReport(MSG_TYPE t) {
+    const int n = int(t);
+    return (n >= int(MSG_TYPE::SOCKET_DISCONNECT) && n <= int(MSG_TYPE::SOCKET_MSGWAITING)) ||
+           t == MSG_TYPE::SERVER_CONNECT || t == MSG_TYPE::SERVER_NOTFOUND;
+}
+}  // namespace menu
 
 namespace menu::layout {
 

@@ -61,6 +61,8 @@ void ScriptPopupLeaveAccount::Event(MSG_TYPE type, MSG_paser* parser) {
                          "");
         return;
     }
+    // The transport's reports while the request is out leave it out.
+    if (menu::IsSocketReport(type)) return;
     STM::I().Default_Event(this, &object().transform(), type, parser);
     callKillMe_ = false;
     m_UI_SATATE = UI_STATE::READY_TOUCH;
