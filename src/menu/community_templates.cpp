@@ -1,6 +1,7 @@
 #include "menu/community_templates.hpp"
 
 #include "menu/popup_attendance.hpp"
+#include "menu/popup_chat.hpp"
 #include "menu/popup_coupon.hpp"
 #include "menu/popup_leave_account.hpp"
 #include "menu/popup_social.hpp"
@@ -11,5 +12,6 @@ void RegisterCommunityPopupTemplates() {
     RegisterPopupCouponTemplate();
     RegisterPopupLeaveAccountTemplate();
     RegisterPopupSocialTemplate();
+    RegisterPopupChatTemplate();
 }
 }  // namespace menu
