@@ -210,6 +210,7 @@ TEST_F(ChatTest, EndToEndAnotherPlayersLineShowsInThePopupAndTheTickerAndOursRea
 
     Type(p, "Body/Input", "hello Bobby");
     Press(p, "Body/BtnSend");
+    ASSERT_TRUE(Drain());
     EXPECT_EQ(other.AwaitPush("CHAT|Hana|"), "CHAT|Hana|hello Bobby");
 }
 
