@@ -5,6 +5,7 @@
 #include "menu/popup_coupon.hpp"
 #include "menu/popup_leave_account.hpp"
 #include "menu/popup_social.hpp"
+#include "menu/popup_talking.hpp"
 
 namespace menu {
 void RegisterCommunityPopupTemplates() {
@@ -13,5 +14,6 @@ void RegisterCommunityPopupTemplates() {
     RegisterPopupLeaveAccountTemplate();
     RegisterPopupSocialTemplate();
     RegisterPopupChatTemplate();
+    RegisterPopupTalkingTemplate();
 }
 }  // namespace menu
