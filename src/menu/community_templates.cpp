@@ -3,6 +3,7 @@
 #include "menu/popup_attendance.hpp"
 #include "menu/popup_chat.hpp"
 #include "menu/popup_coupon.hpp"
+#include "menu/popup_email.hpp"
 #include "menu/popup_leave_account.hpp"
 #include "menu/popup_social.hpp"
 #include "menu/popup_talking.hpp"
@@ -15,5 +16,6 @@ void RegisterCommunityPopupTemplates() {
     RegisterPopupSocialTemplate();
     RegisterPopupChatTemplate();
     RegisterPopupTalkingTemplate();
+    RegisterPopupEmailTemplate();
 }
 }  // namespace menu
