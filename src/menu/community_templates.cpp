@@ -4,6 +4,7 @@
 #include "menu/popup_chat.hpp"
 #include "menu/popup_coupon.hpp"
 #include "menu/popup_email.hpp"
+#include "menu/popup_friend.hpp"
 #include "menu/popup_leave_account.hpp"
 #include "menu/popup_social.hpp"
 #include "menu/popup_talking.hpp"
@@ -17,5 +18,6 @@ void RegisterCommunityPopupTemplates() {
     RegisterPopupChatTemplate();
     RegisterPopupTalkingTemplate();
     RegisterPopupEmailTemplate();
+    RegisterPopupFriendTemplate();
 }
 }  // namespace menu
