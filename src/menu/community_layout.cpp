@@ -68,7 +68,7 @@ RowList VerticalList(SceneObject* parent, Vec2 centre, int width, int height) {
     auto* panel = list.panel->AddComponent<UIPanel>();
     panel->clipping = Clipping::SoftClip;
     panel->baseClipRegion = {-float(width) / 2, -float(height) / 2, float(width), float(height)};
-    panel->clipSoftness = {4, 4};
+    panel->clipSoftness = {0, 0};
     panel->SetDepth(1);
     auto* view = list.panel->AddComponent<UIScrollView>();
     view->movement = UIScrollView::Movement::Vertical;

@@ -252,19 +252,20 @@ SceneObject* BuildRow(SceneObject* parent, bool me) {
     row->AddComponent<UIBoxCollider>();
     row->AddComponent<UIDragScrollView>();
     const float side = me ? 1.0f : -1.0f;
-    SceneObject* bubble = ul::Child(row, "Sprite_말풍선", {side * 30, -18});
-    ul::Sprite(bubble, "panel_white", 520, 66, 2, true)->SetColor(Color::FromHex(me ? 0xFFE08AFF : 0xFFFFFFFF));
-    layout::PlainLabel(ul::Child(row, kLine, {side * 30, -18}), 26, ul::kTextColor, 490, 56, 3,
+    SceneObject* bubble = ul::Child(row, "Sprite_말풍선", {side * 20, -18});
+    ul::Sprite(bubble, "panel_white", 500, 66, 2, true)->SetColor(Color::FromHex(me ? 0xFFE08AFF : 0xFFFFFFFF));
+    layout::PlainLabel(ul::Child(row, kLine, {side * 20, -18}), 26, ul::kTextColor, 470, 56, 3,
                        me ? UILabel::Alignment::Right : UILabel::Alignment::Left);
-    SceneObject* tag = ul::Child(row, "Sprite_네임택", {side * 150, 34});
-    ul::Sprite(tag, "panel_white", 280, 36, 2, true)->SetColor(Color::FromHex(me ? 0x3A86FFFF : 0x8A6A4AFF));
-    layout::PlainLabel(ul::Child(tag, "Label_닉네임", {-40, 0}), 22, Color::White(), 180, 30, 3);
-    layout::PlainLabel(ul::Child(tag, "Label_시간", {66, 0}), 20, Color::White(), 30, 30, 3, UILabel::Alignment::Right);
-    ul::Label(ul::Child(tag, "Label_지남", {112, 0}), "", 18, Color::White(), 60, 30, 3);
+    SceneObject* tag = ul::Child(row, "Sprite_네임택", {side * 130, 34});
+    ul::Sprite(tag, "panel_white", 320, 36, 2, true)->SetColor(Color::FromHex(me ? 0x3A86FFFF : 0x8A6A4AFF));
+    layout::PlainLabel(ul::Child(tag, "Label_닉네임", {-60, 0}), 22, Color::White(), 180, 30, 3);
+    layout::PlainLabel(ul::Child(tag, "Label_시간", {52, 0}), 20, Color::White(), 34, 30, 3, UILabel::Alignment::Right);
+    ul::Label(ul::Child(tag, "Label_지남", {114, 0}), "", 18, Color::White(), 84, 30, 3)
+        ->SetAlignment(UILabel::Alignment::Left);
     if (!me) {
-        SceneObject* report = ul::Child(row, "BtnReport", {276, -18});
-        ul::Sprite(report, "button_red", 56, 56, 4, true);
-        ul::Sprite(ul::Child(report, "Icon"), "icon_close_white", 28, 28, 5, false);
+        SceneObject* report = ul::Child(row, "BtnReport", {266, -18});
+        ul::Sprite(report, "button_red", 52, 52, 4, true);
+        ul::Sprite(ul::Child(report, "Icon"), "icon_close_white", 26, 26, 5, false);
         report->AddComponent<UIBoxCollider>();
         report->AddComponent<UIButton>();
     }

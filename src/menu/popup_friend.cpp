@@ -382,17 +382,17 @@ SceneObject* RowBase(SceneObject* parent, const char* name, unsigned fill) {
 }
 
 void RowLabels(SceneObject* row) {
-    layout::PlainLabel(ul::Child(row, kNick, {-170, 22}), 28, ul::kTitleColor, 240, 36, 3, UILabel::Alignment::Left);
-    layout::PlainLabel(ul::Child(row, kTime, {-170, -22}), 22, kOffline, 240, 30, 3, UILabel::Alignment::Left);
-    layout::PlainLabel(ul::Child(row, kArea, {-250, -22}), 20, ul::kTextColor, 70, 30, 3);
-    layout::PlainLabel(ul::Child(row, kLevel, {20, 22}), 22, ul::kTextColor, 110, 30, 3, UILabel::Alignment::Left);
+    layout::PlainLabel(ul::Child(row, kNick, {-180, 22}), 28, ul::kTitleColor, 220, 36, 3, UILabel::Alignment::Left);
+    layout::PlainLabel(ul::Child(row, kArea, {0, 22}), 20, ul::kTextColor, 70, 30, 3);
+    layout::PlainLabel(ul::Child(row, kLevel, {84, 22}), 22, ul::kTextColor, 90, 30, 3, UILabel::Alignment::Left);
+    layout::PlainLabel(ul::Child(row, kTime, {-160, -22}), 22, kOffline, 260, 30, 3, UILabel::Alignment::Left);
 }
 
 SceneObject* BuildFriendRow(SceneObject* parent) {
     SceneObject* row = RowBase(parent, "Row_friend", 0xFFFFFFFF);
     RowLabels(row);
-    SmallButton(row, "BtnBattle", "button_green", "도전", 90);
-    SmallButton(row, "BtnMail", "button_blue", "메일", 190);
+    SmallButton(row, "BtnBattle", "button_green", "도전", 110);
+    SmallButton(row, "BtnMail", "button_blue", "메일", 212);
     SmallButton(row, "BtnDelete", "button_red", "삭제", 90 + 200)->transform().SetLocalPosition({250, 26, 0});
     row->transform().Find("BtnDelete")->object().transform().SetLocalScale({0.7f, 0.7f, 1});
     return row;

@@ -127,7 +127,11 @@ protected:
         SceneObject* o = engine::Templates::Instantiate("Prefabs/Ui_Popup/" + name, popupParent);
         EXPECT_NE(o, nullptr) << name;
         if (!o) return nullptr;
-        if (auto* panel = o->GetComponent<widgets::UIPanel>()) panel->SetDepth(110);
+        // As the menu's popup opener does: the popup's panels move together above the parent.
+        if (auto* own = o->GetComponent<widgets::UIPanel>()) {
+            const int delta = 110 - own->depth();
+            for (auto* panel : o->GetComponentsInChildren<widgets::UIPanel>(true)) panel->SetDepth(panel->depth() + delta);
+        }
         return o->GetComponent<T>();
     }
     bool UntilReady(ui::FourStatePopup* p) {
