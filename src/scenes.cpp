@@ -2,10 +2,12 @@
 
 #include "ci_scene.hpp"
 #include "gallery/ads_demo.hpp"
+#include "gallery/community_popups.hpp"
 #include "gallery/purchase_sample.hpp"
 #include "gallery/server_value_sample.hpp"
 #include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
+#include "menu/community_templates.hpp"
 #include "game/game_manager.hpp"
 
 void RegisterScenes() {
@@ -15,5 +17,8 @@ void RegisterScenes() {
     RegisterServerValueSample();
     RegisterPurchaseSample();
     RegisterAdsDemo();
+    RegisterCommunityPopups();
+    // The community popups open by their template paths from the menus.
+    menu::RegisterCommunityPopupTemplates();
     RegisterGameScene();
 }

@@ -52,6 +52,11 @@ void ReadRows(MSG_paser& cursor, FriendListReply& out, bool emptyMinutesOnline) 
     for (int i = 0; i < out.count; ++i) {
         FriendRow row;
         row.nick = cursor.NextToken();
+        // A count beyond the reply's rows builds nothing past its end.
+        if (row.nick.empty()) {
+            out.error = "row " + std::to_string(i) + ": the reply ends before its count";
+            return;
+        }
         const std::string minutes = cursor.NextToken();
         row.area = cursor.NextToken();
         row.level = cursor.NextToken();

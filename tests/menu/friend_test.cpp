@@ -193,3 +193,16 @@ TEST_F(FriendTest, ARowThatDoesNotParseStopsTheReplyTheRowsBeforeItStay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FriendReplyTest, ACountBeyondTheRowsOfTheReplyBuildsNothingPastItsEnd) {
+    MSG_paser cursor("my_list|20|100000|Bob||kr|3", 0);
+    const FriendListReply r = ParseFriendList(cursor);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].nick, "Bob");
+    EXPECT_FALSE(r.rows[0].minutes);
+    EXPECT_EQ(r.error, "row 1: the reply ends before its count");
+}
+
+}  // namespace
