@@ -79,6 +79,7 @@ engine::Task ScriptPopupEmail::Call_Email() {
     auto result = std::make_shared<QueueObj>();
     net.Call_PrivateValGet(EventRef(token), "e_mail|pre_e_mail");
     co_await net.Receive_Coroutine(EventRef(token), result);
+    if (Closing()) co_return;
     if (result->IsError != QueueObj::ERR_TYPE::NONE || result->m_netType != MSG_TYPE::VALUE_GET) {
         LogError("Call_Email", *result);
         STM::I().Default_Event(this, &object().transform(), result->m_netType, result->m_msg_receive.get());
@@ -125,6 +126,7 @@ engine::Task ScriptPopupEmail::Write_Email(std::string address) {
     auto result = std::make_shared<QueueObj>();
     net.Call_PrivateValSet(EventRef(token), "pre_e_mail", address);
     co_await net.Receive_Coroutine(EventRef(token), result);
+    if (Closing()) co_return;
     if (result->IsError != QueueObj::ERR_TYPE::NONE) {
         LogError("Write_Email", *result);
         STM::I().Default_Event(this, &object().transform(), result->m_netType, result->m_msg_receive.get());

@@ -50,6 +50,8 @@ public:
 
 protected:
     const char* CloseLogLine() const override { return "이메일 닫기 요청"; }
+    // No answer moves a popup on its way out.
+    bool Closing() const { return m_UI_SATATE == UI_STATE::CLOSE_ANI || m_UI_SATATE == UI_STATE::CLOSED; }
     void BackAction() override { Close(); }
 };
 
