@@ -2,6 +2,7 @@
 
 #include "ci_scene.hpp"
 #include "gallery/ads_demo.hpp"
+#include "gallery/community_popups.hpp"
 #include "gallery/flow_popups.hpp"
 #include "gallery/native_ads_demo.hpp"
 #include "gallery/purchase_sample.hpp"
@@ -11,6 +12,7 @@
 #include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
 #include "game/game_manager.hpp"
+#include "menu/community_templates.hpp"
 
 void RegisterScenes() {
     RegisterCiScene();
@@ -23,5 +25,8 @@ void RegisterScenes() {
     RegisterPvpSample();
     RegisterShopGallery();
     RegisterNativeAdsDemo();
+    RegisterCommunityPopups();
+    // The community popups open by their template paths from the menus.
+    menu::RegisterCommunityPopupTemplates();
     RegisterGameScene();
 }

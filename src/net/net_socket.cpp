@@ -537,10 +537,10 @@ void NetSocket::Route(const std::string& line) {
     if (!reply) {
         static constexpr std::pair<const char*, MSG_TYPE> kMarkers[] = {
             {"ALERT|", MSG_TYPE::SERVER_ALERT}, {"CHAT|", MSG_TYPE::CHAT_MSG}, {"PVP_M|", MSG_TYPE::PVP_MSG}};
+        // A push is a line that begins with its marker; chat text may hold any marker.
         for (const auto& [marker, type] : kMarkers) {
-            const size_t at = line.rfind(marker);
-            if (at == std::string::npos) continue;
-            client().SYSTEM_MESSAGE(type, line.substr(at + std::strlen(marker)));
+            if (!StartsWith(line, marker)) continue;
+            client().SYSTEM_MESSAGE(type, line.substr(std::strlen(marker)));
             return;
         }
         reply = inFlight;

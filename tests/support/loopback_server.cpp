@@ -163,6 +163,7 @@ struct LoopbackServer::Impl {
     int openCount = 0;
     std::map<std::string, Account> accounts;
     std::map<std::string, std::string> publicValues;
+    std::map<std::string, std::string> publicFields;
     Notice notices[2];
     std::map<std::string, std::vector<Payment>> payments;
     std::deque<Response> payAnswers;
@@ -497,6 +498,8 @@ struct LoopbackServer::Impl {
 
         if (c == "ge_pu") {
             if (arg(0) == "my_name") return Response::Reply("my_name|" + std::to_string(nextAccount++));
+            if (auto it = publicFields.find(arg(0)); it != publicFields.end())
+                return Response::Reply(arg(0) + "|" + it->second);
             return Response::Reply(arg(0) + "|" + net::CPC(publicValues[arg(0)]));
         }
         if (c == "pv") {
@@ -652,6 +655,18 @@ void LoopbackServer::Unscript(const std::string& command) {
 
 void LoopbackServer::Push(const std::string& marker, const std::string& text) {
     SendRaw(marker + text + std::string(1, '\0'));
+}
+
+void LoopbackServer::PushToLoggedIn(const std::string& marker, const std::string& text) {
+    impl_->OnEverySession([impl = impl_.get(), bytes = marker + text + std::string(1, '\0')](
+                              const std::shared_ptr<Impl::Session>& s) {
+        if (!s->account.empty() && !s->duplicated) impl->Send(s, {0, bytes, false});
+    });
+}
+
+void LoopbackServer::SetPublicFields(const std::string& name, const std::string& fields) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->publicFields[name] = fields;
 }
 
 void LoopbackServer::SendRaw(std::string bytes) {

@@ -100,6 +100,8 @@ public:
 
     // To every open connection: "ALERT|", "CHAT|" or "PVP_M|" + text, or bytes as they are.
     void Push(const std::string& marker, const std::string& text);
+    // The same to the connections on which an account is logged in.
+    void PushToLoggedIn(const std::string& marker, const std::string& text);
     void SendRaw(std::string bytes);
     void CloseConnections();
 
@@ -124,6 +126,8 @@ public:
 
     // Default state.
     void SetPublicValue(const std::string& name, const std::string& value);
+    // A public value answered as fields, not quoted into one ("login_goods": "n|Lo0|gem:10|...").
+    void SetPublicFields(const std::string& name, const std::string& fields);
     void SetNotice(int number, const std::string& text, const std::string& version);
     std::optional<Account> FindAccount(const std::string& id) const;
     // The PVP rooms of the default handler and the score a player starts with.
