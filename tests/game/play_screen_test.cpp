@@ -5,6 +5,8 @@
 #include "game/play_ui.hpp"
 #include "game_fixture.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/popup_base.hpp"
+#include "widgets/button.hpp"
 
 using namespace engine;
 using namespace GlobalDefines;
@@ -267,6 +269,59 @@ TEST_F(PlayScreenTest, ShopOpenedFromTheStarCounterGivesThePlayStateBack) {
     EXPECT_EQ(balls().gameState, POPUP);
     SceneObject::Destroy(shop.get());
     driver->Frames(2);
+    EXPECT_EQ(balls().gameState, WAIT);
+}
+
+TEST_F(PlayScreenTest, ShopOpenedFromTheNotEnoughStarsDialogGivesTheCountdownBack) {
+    Start(7, true);
+    Wire(0);
+    GameServices& s = GameServices::I();
+    s.IsConnect = [] { return true; };
+    s.ShopAvailable = [] { return true; };
+    Ref<SceneObject> shop;
+    s.OpenShopLite = [&](Transform* parent, SceneObject*) {
+        SceneObject* o = SceneObject::Create("Shop", &parent->object());
+        shop = o;
+        return o;
+    };
+    ClearField();
+    blocks().CreateNewBlock(0, 3, 6, 50, false);  // the continue leaves it: no all-clear reward
+    PlayerManager::Instance()->useReattackChance = 2;
+    blocks().stage = 7;  // costs 4
+    balls().GameOver();
+    driver->Frames(2);
+    ContinueUI* c = Continue();
+    ASSERT_TRUE(Shown(c));
+    c->StarReattack();
+    ASSERT_TRUE(c->poorPause);
+    // The dialog's OK: the shop under the host.
+    ui::FourStatePopup* dialog = nullptr;
+    ASSERT_TRUE(driver->Until([&] {
+        auto all = PopupParent::Find()->object().GetComponentsInChildren<ui::QuestionPopup>(false);
+        dialog = all.empty() ? nullptr : all.back();
+        return dialog && dialog->IsReadyTouch();
+    }, 120));
+    widgets::EventDelegate::Execute(static_cast<ui::QuestionPopup*>(dialog)->m_BtnOk->GetComponent<widgets::UIButton>()->onClick);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(PopupParent::Find()->openShop(), shop.get());
+    const float held = c->retryTime;
+    driver->Seconds(2);
+    EXPECT_EQ(c->retryTime, held) << "held while the shop is up";
+    driver->Key(KeyCode::Escape);
+    EXPECT_FALSE(c->gameExitPause) << "the back key belongs to the shop";
+    // Stars bought, then the shop closes without a result.
+    gems = 4;
+    SceneObject::Destroy(shop.get());
+    driver->Frames(2);
+    EXPECT_FALSE(c->poorPause);
+    EXPECT_LT(c->retryTime, held);
+    EXPECT_EQ(balls().gameState, POPUP) << "the continue screen keeps the play state";
+    driver->Key(KeyCode::Escape);
+    EXPECT_TRUE(c->gameExitPause) << "the back key opens the pause again";
+    PopupParent::Find()->CallBack("ok_일시정지취소");
+    c->StarReattack();
+    EXPECT_EQ(gems, 0);
+    EXPECT_FALSE(Shown(c));
     EXPECT_EQ(balls().gameState, WAIT);
 }
 
