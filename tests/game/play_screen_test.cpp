@@ -335,6 +335,11 @@ TEST_F(PlayScreenTest, PlayBackgroundIndexStaysInItsList) {
     EXPECT_EQ(bg->paper->sprite, bg->bgs[2]);
     bg->BGLotto();
     EXPECT_EQ(PlayerManager::Instance()->bgKind, 0);
+    // A play background made after the menu left a larger index shows a picture of its own list.
+    PlayerManager::Instance()->bgKind = 4;
+    bg->Start();
+    EXPECT_EQ(PlayerManager::Instance()->bgKind, 1);
+    EXPECT_EQ(bg->paper->sprite, bg->bgs[1]);
     // Tall screens: the camera and the touch band follow.
     const std::pair<int, float> screens[] = {{1280, 1.f}, {1600, 1.25f}};
     for (auto [h, scale] : screens) {
@@ -376,6 +381,11 @@ TEST(PathSearch, LongAndWideMapsEnd) {
     A_STAR::Map wide(10002, std::vector<bool>(2, true));
     const auto far = A_STAR({{10000, 0}, {10001, 1}, wide}).FindPath();
     EXPECT_EQ(far, (std::vector<P>{{10001, 1}}));
+    // The way to (10000, 0) passes (0, 1), whose x + y * 10000 key is the same.
+    A_STAR::Map across(10001, std::vector<bool>(2, true));
+    const auto along = A_STAR({{0, 0}, {10000, 0}, across}).FindPath();
+    ASSERT_EQ(along.size(), 10000u);
+    EXPECT_EQ(along.back(), P(10000, 0));
 }
 
 }  // namespace
