@@ -325,6 +325,40 @@ TEST_F(PlayScreenTest, ShopOpenedFromTheNotEnoughStarsDialogGivesTheCountdownBac
     EXPECT_EQ(balls().gameState, WAIT);
 }
 
+TEST_F(PlayScreenTest, AnAllClearShowersFiveStarsWithOnePlusFiveAndShakesTheCamera) {
+    Start(7, true);
+    Wire(0);
+    ClearField();
+    blocks().CreateNewBlock(0, 2, 3, 1, false);
+    Transform& cam = Camera::main()->transform();
+    const Vec3 origin = cam.localPosition();
+    blocks().BreakBlockAll();
+    // Each new object of that name is counted once, then renamed.
+    auto count = [](Transform& parent, const std::string& name) {
+        int n = 0;
+        for (int i = 0; i < parent.childCount(); ++i)
+            if (SceneObject& o = parent.GetChild(i)->object(); o.name() == name) {
+                o.SetName("Counted");
+                ++n;
+            }
+        return n;
+    };
+    Transform& starParent = items().itemParent->transform();
+    Transform& labelParent = items().starLabelParent->transform();
+    int stars = 0, plusLabels = 0;
+    float highest = origin.y;
+    for (int f = 0; f < 90; ++f) {
+        driver->Frame();
+        stars += count(starParent, "Stars");
+        plusLabels += count(labelParent, "StarLabel");
+        highest = std::max(highest, cam.localPosition().y);
+    }
+    EXPECT_EQ(stars, 5);
+    EXPECT_EQ(plusLabels, 1) << "only the first star carries the +5";
+    EXPECT_GT(highest - origin.y, 0.1f) << "the camera was hit upwards";
+    EXPECT_FLOAT_EQ(cam.localPosition().y, origin.y) << "and settled back";
+}
+
 TEST_F(PlayScreenTest, PlayBackgroundIndexStaysInItsList) {
     Start(7, true);
     BGCollecter* bg = BGCollecter::Instance();
