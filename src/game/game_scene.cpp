@@ -139,6 +139,16 @@ private:
     std::vector<std::pair<Ref<TextMesh>, float>> texts_;
 };
 
+// Shakes the play camera once when its object starts (the all-clear's hit).
+class CameraHitOnStart : public Component {
+public:
+    Vec3 hit{};
+    void Start() override {
+        if (Camera* cam = Camera::main())
+            if (auto* shake = cam->object().GetComponent<CameraShaking>()) shake->CameraHit(hit.x, hit.y, hit.z);
+    }
+};
+
 // The ball-count label stays at the shooting point.
 class FollowShootPoint : public Component {
 public:
@@ -319,6 +329,8 @@ void RegisterFieldTemplates() {
         bell->SetEnabled(GameServices::I().SoundEffectsOn());
         auto* fx = o->AddComponent<AllClearEffect>();
         fx->bell = bell;
+        // 20 design pixels up, settling back within 0.8 s.
+        o->AddComponent<CameraHitOnStart>()->hit = {0, 20 * kFieldScale, 0};
         return o;
     });
     Templates::Register("Prefabs/Game/NuRecord", [](SceneObject* parent) {

@@ -88,10 +88,13 @@ SceneObject* PanelRoot(SceneObject* parent, const std::string& name, int depth) 
 // arrows page round, the dots pick a page.
 UpgradeSubUI* HelpSheet(SceneObject* parent, const std::string& title, const std::vector<std::pair<std::string, std::string>>& pages,
                         const std::vector<std::string>& icons, int depth) {
-    SceneObject* root = PanelRoot(parent, "Help", depth);
+    // The sheet hides its other pages on activation before the panel gathers the widgets
+    // (the panel would keep those it gathered from pages hidden in the same activation).
+    SceneObject* root = layout::Child(parent, "Help");
     root->SetActive(false);
-    Shade(root);
     auto* sheet = root->AddComponent<UpgradeSubUI>();
+    root->AddComponent<UIPanel>()->SetDepth(depth);
+    Shade(root);
     Ref<UpgradeSubUI> ref(sheet);
     SceneObject* body = layout::Child(root, "Body");
     layout::Sprite(body, "panel", 600, 640, 1, true);
@@ -265,10 +268,12 @@ void BuildUpgradePanel(SceneObject* ui, PopupParent* host, PlayHud& hud) {
 }
 
 void BuildContinue(SceneObject* ui, PopupParent* host, PlayHud& hud) {
-    SceneObject* root = PanelRoot(ui, "ContinueUI", 40);
+    // The offer hides the star button on activation before the panel gathers the widgets.
+    SceneObject* root = layout::Child(ui, "ContinueUI");
     root->SetActive(false);
-    Shade(root);
     auto* c = root->AddComponent<ContinueUI>();
+    root->AddComponent<UIPanel>()->SetDepth(40);
+    Shade(root);
     c->PopPa = host;
     SceneObject* body = layout::Child(root, "Body", {0, 40});
     layout::Frame(body, 600, 640);

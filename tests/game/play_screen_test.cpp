@@ -5,6 +5,8 @@
 #include "game/play_ui.hpp"
 #include "game_fixture.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/popup_base.hpp"
+#include "widgets/button.hpp"
 
 using namespace engine;
 using namespace GlobalDefines;
@@ -270,6 +272,93 @@ TEST_F(PlayScreenTest, ShopOpenedFromTheStarCounterGivesThePlayStateBack) {
     EXPECT_EQ(balls().gameState, WAIT);
 }
 
+TEST_F(PlayScreenTest, ShopOpenedFromTheNotEnoughStarsDialogGivesTheCountdownBack) {
+    Start(7, true);
+    Wire(0);
+    GameServices& s = GameServices::I();
+    s.IsConnect = [] { return true; };
+    s.ShopAvailable = [] { return true; };
+    Ref<SceneObject> shop;
+    s.OpenShopLite = [&](Transform* parent, SceneObject*) {
+        SceneObject* o = SceneObject::Create("Shop", &parent->object());
+        shop = o;
+        return o;
+    };
+    ClearField();
+    blocks().CreateNewBlock(0, 3, 6, 50, false);  // the continue leaves it: no all-clear reward
+    PlayerManager::Instance()->useReattackChance = 2;
+    blocks().stage = 7;  // costs 4
+    balls().GameOver();
+    driver->Frames(2);
+    ContinueUI* c = Continue();
+    ASSERT_TRUE(Shown(c));
+    c->StarReattack();
+    ASSERT_TRUE(c->poorPause);
+    // The dialog's OK: the shop under the host.
+    ui::FourStatePopup* dialog = nullptr;
+    ASSERT_TRUE(driver->Until([&] {
+        auto all = PopupParent::Find()->object().GetComponentsInChildren<ui::QuestionPopup>(false);
+        dialog = all.empty() ? nullptr : all.back();
+        return dialog && dialog->IsReadyTouch();
+    }, 120));
+    widgets::EventDelegate::Execute(static_cast<ui::QuestionPopup*>(dialog)->m_BtnOk->GetComponent<widgets::UIButton>()->onClick);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(PopupParent::Find()->openShop(), shop.get());
+    const float held = c->retryTime;
+    driver->Seconds(2);
+    EXPECT_EQ(c->retryTime, held) << "held while the shop is up";
+    driver->Key(KeyCode::Escape);
+    EXPECT_FALSE(c->gameExitPause) << "the back key belongs to the shop";
+    // Stars bought, then the shop closes without a result.
+    gems = 4;
+    SceneObject::Destroy(shop.get());
+    driver->Frames(2);
+    EXPECT_FALSE(c->poorPause);
+    EXPECT_LT(c->retryTime, held);
+    EXPECT_EQ(balls().gameState, POPUP) << "the continue screen keeps the play state";
+    driver->Key(KeyCode::Escape);
+    EXPECT_TRUE(c->gameExitPause) << "the back key opens the pause again";
+    PopupParent::Find()->CallBack("ok_일시정지취소");
+    c->StarReattack();
+    EXPECT_EQ(gems, 0);
+    EXPECT_FALSE(Shown(c));
+    EXPECT_EQ(balls().gameState, WAIT);
+}
+
+TEST_F(PlayScreenTest, AnAllClearShowersFiveStarsWithOnePlusFiveAndShakesTheCamera) {
+    Start(7, true);
+    Wire(0);
+    ClearField();
+    blocks().CreateNewBlock(0, 2, 3, 1, false);
+    Transform& cam = Camera::main()->transform();
+    const Vec3 origin = cam.localPosition();
+    blocks().BreakBlockAll();
+    // Each new object of that name is counted once, then renamed.
+    auto count = [](Transform& parent, const std::string& name) {
+        int n = 0;
+        for (int i = 0; i < parent.childCount(); ++i)
+            if (SceneObject& o = parent.GetChild(i)->object(); o.name() == name) {
+                o.SetName("Counted");
+                ++n;
+            }
+        return n;
+    };
+    Transform& starParent = items().itemParent->transform();
+    Transform& labelParent = items().starLabelParent->transform();
+    int stars = 0, plusLabels = 0;
+    float highest = origin.y;
+    for (int f = 0; f < 90; ++f) {
+        driver->Frame();
+        stars += count(starParent, "Stars");
+        plusLabels += count(labelParent, "StarLabel");
+        highest = std::max(highest, cam.localPosition().y);
+    }
+    EXPECT_EQ(stars, 5);
+    EXPECT_EQ(plusLabels, 1) << "only the first star carries the +5";
+    EXPECT_GT(highest - origin.y, 0.1f) << "the camera was hit upwards";
+    EXPECT_FLOAT_EQ(cam.localPosition().y, origin.y) << "and settled back";
+}
+
 TEST_F(PlayScreenTest, PlayBackgroundIndexStaysInItsList) {
     Start(7, true);
     BGCollecter* bg = BGCollecter::Instance();
@@ -280,6 +369,11 @@ TEST_F(PlayScreenTest, PlayBackgroundIndexStaysInItsList) {
     EXPECT_EQ(bg->paper->sprite, bg->bgs[2]);
     bg->BGLotto();
     EXPECT_EQ(PlayerManager::Instance()->bgKind, 0);
+    // A play background made after the menu left a larger index shows a picture of its own list.
+    PlayerManager::Instance()->bgKind = 4;
+    bg->Start();
+    EXPECT_EQ(PlayerManager::Instance()->bgKind, 1);
+    EXPECT_EQ(bg->paper->sprite, bg->bgs[1]);
     // Tall screens: the camera and the touch band follow.
     const std::pair<int, float> screens[] = {{1280, 1.f}, {1600, 1.25f}};
     for (auto [h, scale] : screens) {
@@ -321,6 +415,11 @@ TEST(PathSearch, LongAndWideMapsEnd) {
     A_STAR::Map wide(10002, std::vector<bool>(2, true));
     const auto far = A_STAR({{10000, 0}, {10001, 1}, wide}).FindPath();
     EXPECT_EQ(far, (std::vector<P>{{10001, 1}}));
+    // The way to (10000, 0) passes (0, 1), whose x + y * 10000 key is the same.
+    A_STAR::Map across(10001, std::vector<bool>(2, true));
+    const auto along = A_STAR({{0, 0}, {10000, 0}, across}).FindPath();
+    ASSERT_EQ(along.size(), 10000u);
+    EXPECT_EQ(along.back(), P(10000, 0));
 }
 
 }  // namespace

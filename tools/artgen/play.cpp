@@ -125,21 +125,34 @@ bool WritePng(const Canvas& c, const std::string& path) {
     return ok;
 }
 
-// A night sky: a vertical gradient with soft dots; filtering smooths the small picture.
+// A night sky: a vertical gradient with soft stars, drawn at the design size so that no
+// scaling (the software renderer scales without filtering) turns a star into a block.
+constexpr int kSkyWidth = 720, kSkyHeight = 1280;
+
 Canvas Background(uint32_t top, uint32_t bottom, int seed) {
-    Canvas c(90, 160);
+    Canvas c(kSkyWidth, kSkyHeight);
     const Rgba a = Rgba::Hex(top), b = Rgba::Hex(bottom);
-    c.Fill(RoundedBox({45, 80}, {46, 81}, 0), [=](P p) {
-        float t = std::clamp(p.y / 160.f, 0.f, 1.f);
+    const float w = float(kSkyWidth), h = float(kSkyHeight);
+    c.Fill(RoundedBox({w / 2, h / 2}, {w / 2 + 1, h / 2 + 1}, 0), [=](P p) {
+        float t = std::clamp(p.y / h, 0.f, 1.f);
         return Rgba{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
     });
     uint32_t r = uint32_t(seed) * 2654435761u + 1;
-    for (int i = 0; i < 24; ++i) {
+    auto next = [&r](uint32_t n) {
         r = r * 1664525u + 1013904223u;
-        float x = float(r % 90);
-        r = r * 1664525u + 1013904223u;
-        float y = float(r % 160);
-        c.Fill(Circle({x, y}, 0.7f), Rgba{1, 1, 1, 0.35f});
+        return (r >> 8) % n;
+    };
+    for (int i = 0; i < 28; ++i) {
+        const P at{float(next(kSkyWidth)), float(next(kSkyHeight))};
+        const float core = 1.6f + float(next(100)) / 100.f * 1.6f, glow = core * 3.5f;
+        const float bright = 0.35f + float(next(100)) / 100.f * 0.35f;
+        // A halo whose alpha falls smoothly to nothing at its edge, then the round core.
+        c.Fill(Circle(at, glow), [=](P p) {
+            const float d = std::hypot(p.x - at.x, p.y - at.y) / glow;
+            const float k = std::clamp(1 - d, 0.f, 1.f);
+            return Rgba{1, 1, 1, bright * 0.45f * k * k};
+        });
+        c.Fill(Circle(at, core), Rgba{1, 1, 1, bright});
     }
     return c;
 }
