@@ -257,7 +257,7 @@ const Color kRowBody = Color::FromHex(0x36587EFF);
 
 // The ranking row, on a dark ground so that the white and yellow texts read.
 SceneObject* Row(SceneObject* parent) {
-    SceneObject* row = layout::RankRow(parent, kRowWidth, kRowHeight);
+    SceneObject* row = layout::RankRow(parent, kRowWidth, kRowHeight, 150);
     SceneObject* back = ui::layout::Child(row, "Back");
     ui::layout::Sprite(back, "panel_white", kRowWidth, kRowHeight - 4, 3, true)->SetColor(kRowBack);
     if (SceneObject* body = layout::Find(row, "Sprite_본문박스"))

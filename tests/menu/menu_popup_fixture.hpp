@@ -13,6 +13,7 @@
 #include "menu/menu_templates.hpp"
 #include "net/net_fixture.hpp"
 #include "support/loopback_mail.hpp"
+#include "ui/localization_label_extension.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
@@ -75,6 +76,7 @@ protected:
         for (const char* code : {"ko", "en"}) {
             CoreLinks::I().currentLanguage = [code] { return std::string(code); };
             STM::I().SetLang_X(-1);
+            BackToSourceTexts();
             driver->Frames(3);
             const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
             driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
@@ -88,6 +90,26 @@ protected:
         }
         CoreLinks::I().currentLanguage = [] { return std::string("ko"); };
         STM::I().SetLang_X(-1);
+    }
+    // A label translates only when its text changes, so a language switch leaves a live popup's
+    // labels in the language they were last set in (and rows built after the switch in the new
+    // one). For a capture in each language every translated label goes back to its source text,
+    // which its localisation then translates anew.
+    static void BackToSourceTexts() {
+        STM& stm = STM::I();
+        constexpr int kLanguages = 16;
+        engine::World::Current().ForEachComponent([&](engine::Component& c) {
+            auto* ext = dynamic_cast<LocalizationLabelExtension*>(&c);
+            widgets::UILabel* label = ext ? ext->m_target.get() : nullptr;
+            if (!label || label->text().empty()) return;
+            for (int column = 0; column < kLanguages; ++column) {
+                const int row = stm.Table_FindRow("lang", column, label->text());
+                if (row < 0) continue;
+                label->SetText(stm.Table_Text("lang", 0, row));
+                ext->m_beforText.clear();
+                return;
+            }
+        });
     }
     void ThreeKinds() {
         LoopbackMail::Mail gift;
