@@ -118,7 +118,8 @@ std::string FormatDay(const CivilTime& t) {
 std::string FormatDayTime(const CivilTime& t) { return FormatDay(t) + " " + Two(t.hour) + ":" + Two(t.minute); }
 
 std::chrono::seconds LeftUntilUtc(const CivilTime& resetUtc, std::chrono::system_clock::time_point now) {
-    return std::chrono::duration_cast<std::chrono::seconds>(resetUtc.AsUtc() - now);
+    // In seconds: a far reset (the year 9999) would overflow the clock's nanoseconds.
+    return resetUtc.AsUtc() - std::chrono::time_point_cast<std::chrono::seconds>(now);
 }
 
 std::string CountdownText(std::chrono::seconds left) {
