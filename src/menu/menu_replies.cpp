@@ -113,7 +113,9 @@ std::optional<CivilTime> ParseHourStamp(const std::string& text) { return ParseS
 std::optional<CivilTime> ParseMinuteStamp(const std::string& text) { return ParseStamp(text, true); }
 
 std::string FormatDay(const CivilTime& t) {
-    return std::to_string(t.year) + "/" + Two(t.month) + "/" + Two(t.day);
+    char year[8];
+    std::snprintf(year, sizeof year, "%04d", t.year);
+    return year + ("/" + Two(t.month)) + "/" + Two(t.day);
 }
 std::string FormatDayTime(const CivilTime& t) { return FormatDay(t) + " " + Two(t.hour) + ":" + Two(t.minute); }
 

@@ -141,6 +141,8 @@ TEST(ServerDates, OnlyTheExactFormsOfRealDatesRead) {
     const auto d = ParseMinuteStamp("2024-03-05-09-07");
     EXPECT_EQ(FormatDay(*d), "2024/03/05");
     EXPECT_EQ(FormatDayTime(*d), "2024/03/05 09:07");
+    // "yyyy" keeps four digits for any year the form can name.
+    EXPECT_EQ(FormatDay(*ParseMinuteStamp("0042-01-02-03-04")), "0042/01/02");
 }
 
 TEST(RewardMail, TheLastNonEmptyPieceCountsWhateverItsKey) {
