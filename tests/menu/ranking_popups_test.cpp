@@ -33,10 +33,11 @@ protected:
     void SetUp() override {
         MenuPopupTest::SetUp();
         WallClock::Set(kNow);
+        keptIsInGame = ScriptPopupMultiRanking::IsInGame;
         ScriptPopupMultiRanking::IsInGame = [this] { return inGame; };
     }
     void TearDown() override {
-        ScriptPopupMultiRanking::IsInGame = [] { return engine::Scenes::ActiveScene() == "Game"; };
+        ScriptPopupMultiRanking::IsInGame = keptIsInGame;
         WallClock::Set(std::nullopt);
         MenuPopupTest::TearDown();
     }
@@ -65,6 +66,7 @@ protected:
         return out;
     }
     bool inGame = false;
+    std::function<bool()> keptIsInGame;
 };
 
 TEST_F(RankingPopupsTest, SingleTableShowsOwnPlaceTwiceRewardIconsAndTheResetWithoutSeconds) {
