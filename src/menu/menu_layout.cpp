@@ -148,17 +148,21 @@ SceneObject* At(SceneObject* parent, const std::string& name, Vec2 at) {
 }
 }  // namespace
 
-SceneObject* RewardBox(SceneObject* parent, Vec2 at, int depth) {
+SceneObject* RewardBox(SceneObject* parent, Vec2 at, int depth, int width) {
     SceneObject* box = At(parent, "Sprite_보상박스", at);
-    CommonSprite(box, "panel_white", 150, 64, depth, true)->SetColor(kBoxFill);
-    SceneObject* icon = At(box, "Sprite_아이콘", {-44, 0});
-    CommonSprite(icon, "icon_gem", 44, 44, depth + 1, false);
-    SceneObject* count = At(box, "Label_갯수", {26, 0});
-    PlainLabel(count, 28, Color::FromHex(0x5A3E2BFF), 84, 44, depth + 1);
+    CommonSprite(box, "panel_white", width, 64, depth, true)->SetColor(kBoxFill);
+    // The icon at the left end, the count filling the rest.
+    const int iconSize = width < 120 ? 36 : 44;
+    const float iconX = -float(width) / 2 + 6 + float(iconSize) / 2;
+    SceneObject* icon = At(box, "Sprite_아이콘", {iconX, 0});
+    CommonSprite(icon, "icon_gem", iconSize, iconSize, depth + 1, false);
+    const int countWidth = width - iconSize - 16;
+    SceneObject* count = At(box, "Label_갯수", {iconX + float(iconSize) / 2 + 2 + float(countWidth) / 2, 0});
+    PlainLabel(count, width < 120 ? 24 : 28, Color::FromHex(0x5A3E2BFF), countWidth, 44, depth + 1);
     return box;
 }
 
-SceneObject* RankRow(SceneObject* parent, int rowWidth, int rowHeight) {
+SceneObject* RankRow(SceneObject* parent, int rowWidth, int rowHeight, int boxWidth) {
     SceneObject* row = SceneObject::Create("Row", parent);
     auto* w = row->AddComponent<UIWidget>();
     w->SetDimensions(rowWidth, rowHeight);
@@ -177,8 +181,14 @@ SceneObject* RankRow(SceneObject* parent, int rowWidth, int rowHeight) {
     SceneObject* nick = At(bodyBox, "Label_닉네임", {-60, 0});
     PlainLabel(nick, 30, Color::White(), 260, rowHeight - 16, 6, UILabel::Alignment::Left);
     SceneObject* score = At(bodyBox, "Label_점수", {110, 0});
-    PlainLabel(score, 30, Color::White(), 120, rowHeight - 16, 6, UILabel::Alignment::Right);
-    RewardBox(row, {float(rowWidth) / 2 - 80, 0}, 7);
+    UILabel* points = PlainLabel(score, 30, Color::White(), 120, rowHeight - 16, 6, UILabel::Alignment::Right);
+    // The score follows the body's right edge, which moves when the reward box is shown.
+    points->leftAnchor.Set(bodyBox, 1, -150);
+    points->rightAnchor.Set(bodyBox, 1, -16);
+    points->bottomAnchor.Set(bodyBox, 0, 8);
+    points->topAnchor.Set(bodyBox, 1, -8);
+    points->UpdateAnchors();
+    RewardBox(row, {float(rowWidth) / 2 - float(boxWidth) / 2 - 2, 0}, 7, boxWidth);
     (void)kRowFill;
     return row;
 }

@@ -46,12 +46,13 @@ void ClearRows(engine::SceneObject* table);
 engine::SceneObject* Find(engine::SceneObject* root, const std::string& path);
 void SetText(engine::SceneObject* root, const std::string& path, const std::string& text);
 
-// A reward box: a small panel with the item icon "Sprite_아이콘" (the gem until set) and the
-// count "Label_갯수".
-engine::SceneObject* RewardBox(engine::SceneObject* parent, widgets::Vec2 at, int depth);
+// A reward box width wide: a small panel with the item icon "Sprite_아이콘" (the gem until set)
+// and the count "Label_갯수".
+engine::SceneObject* RewardBox(engine::SceneObject* parent, widgets::Vec2 at, int depth, int width = 150);
 // A ranking row of rowWidth: "Label_순위", "Sprite_본문박스" with "Label_닉네임" and "Label_점수",
-// and the reward box "Sprite_보상박스" at its right end.
-engine::SceneObject* RankRow(engine::SceneObject* parent, int rowWidth, int rowHeight);
+// and the reward box "Sprite_보상박스" (boxWidth wide) at its right end. The two-tab popup's
+// body leaves 91 units for the box.
+engine::SceneObject* RankRow(engine::SceneObject* parent, int rowWidth, int rowHeight, int boxWidth = 86);
 // A thin separator.
 engine::SceneObject* Line(engine::SceneObject* parent, const std::string& name, widgets::Vec2 at, int width);
 

@@ -113,12 +113,15 @@ std::optional<CivilTime> ParseHourStamp(const std::string& text) { return ParseS
 std::optional<CivilTime> ParseMinuteStamp(const std::string& text) { return ParseStamp(text, true); }
 
 std::string FormatDay(const CivilTime& t) {
-    return std::to_string(t.year) + "/" + Two(t.month) + "/" + Two(t.day);
+    char year[8];
+    std::snprintf(year, sizeof year, "%04d", t.year);
+    return year + ("/" + Two(t.month)) + "/" + Two(t.day);
 }
 std::string FormatDayTime(const CivilTime& t) { return FormatDay(t) + " " + Two(t.hour) + ":" + Two(t.minute); }
 
 std::chrono::seconds LeftUntilUtc(const CivilTime& resetUtc, std::chrono::system_clock::time_point now) {
-    return std::chrono::duration_cast<std::chrono::seconds>(resetUtc.AsUtc() - now);
+    // In seconds: a far reset (the year 9999) would overflow the clock's nanoseconds.
+    return resetUtc.AsUtc() - std::chrono::time_point_cast<std::chrono::seconds>(now);
 }
 
 std::string CountdownText(std::chrono::seconds left) {

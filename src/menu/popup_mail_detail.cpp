@@ -113,15 +113,18 @@ SceneObject* ScriptPopupMailDetail::Design_AttachSlot(const std::string& key) {
 }
 
 engine::Task ScriptPopupMailDetail::ImageLoad(engine::Ref<SceneObject> target, std::string url) {
-    auto request = engine::WebRequest::Get(url, kBannerTimeoutSeconds);
-    co_await engine::WaitUntil([request] { return request->isDone(); });
-    if (!request->error().empty() || request->bytes().size() > kBannerMaxBytes) {
+    auto request = engine::WebRequest::Get(url, m_bannerTimeout);
+    // Named, not a temporary of the co_await: g++ 12 destroys such temporaries twice, which
+    // here dropped the request (and its body) before it was read.
+    std::function<bool()> done = [request] { return request->isDone(); };
+    co_await engine::WaitUntil(done);
+    if (!request->error().empty() || request->bytes().size() > m_bannerMaxBytes) {
         engine::Log::Warning("메일 배너 실패: " + url + " " + request->error());
         co_return;
     }
     auto texture = engine::Texture::FromEncoded(request->bytes(), url);
     if (!texture) {
-        engine::Log::Warning("메일 배너 디코딩 실패: " + url);
+        engine::Log::Warning("메일 배너 디코딩 실패: " + url + " (" + std::to_string(request->bytes().size()) + " bytes)");
         co_return;
     }
     engine::Log::Warning("www tex : " + std::to_string(texture->width()));

@@ -23,6 +23,10 @@ public:
     static constexpr size_t kBannerMaxBytes = 2 * 1024 * 1024;
     static constexpr double kBannerTimeoutSeconds = 10;
 
+    // The banner download's bounds.
+    size_t m_bannerMaxBytes = kBannerMaxBytes;
+    double m_bannerTimeout = kBannerTimeoutSeconds;
+
     engine::Ref<ScriptPopupMail> m_mail_list;
     menu::item_obj m_mail_detail;
     std::map<std::string, std::string> m_dicAttach;

@@ -557,9 +557,9 @@ SceneObject* Build(SceneObject* parent) {
     popup->m_best_tab = Tab(tabs, "Tab_Best", "최고 기록", popup, "OnBestTabClicked");
 
     // The player's own place, shown online and offline.
-    SceneObject* info = ui::layout::Child(body, "Label_참여", {-150, 360});
+    SceneObject* info = ui::layout::Child(body, "Label_참여", {-150, 347});
     ui::layout::Label(info, "참여 인원", 28, kDark, 160, 40, 3);
-    SceneObject* users = ui::layout::Child(body, "Label_전체", {-40, 360});
+    SceneObject* users = ui::layout::Child(body, "Label_전체", {-10, 347});
     layout::PlainLabel(users, 28, kDark, 100, 40, 3, UILabel::Alignment::Left);
     popup->m_info_full_user = users;
 
@@ -581,12 +581,12 @@ SceneObject* Build(SceneObject* parent) {
     SceneObject* myPoint = ui::layout::Child(body, "Label_내점수", {80, 275});
     layout::PlainLabel(myPoint, 30, Color::White(), 110, 60, 7, UILabel::Alignment::Right);
     popup->m_my_point = myPoint;
-    popup->m_my_reward = layout::RewardBox(body, {235, 275}, 6);
+    popup->m_my_reward = layout::RewardBox(body, {250, 275}, 6, 90);
 
     // Online: the countdown, the lines and the list.
     SceneObject* online = ui::layout::Child(body, "OnlineRoot");
     popup->OnlineRoot = online;
-    SceneObject* reset = ui::layout::Child(online, "Label_초기화", {170, 360});
+    SceneObject* reset = ui::layout::Child(online, "Label_초기화", {170, 347});
     layout::PlainLabel(reset, 28, Color::FromHex(0xB0462EFF), 260, 40, 3, UILabel::Alignment::Right);
     popup->m_finishDayLabel = reset;
     popup->ListLine2 = layout::Line(online, "ListLine2", {0, 218}, 600);

@@ -14,7 +14,7 @@
 #include "menu/mail_names.hpp"
 #include "menu/popup_multi_ranking.hpp"
 #include "menu/popup_ranking_detail.hpp"
-#include "net/net_fixture.hpp"
+#include "menu/menu_popup_fixture.hpp"
 #include "support/loopback_mail.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
@@ -23,107 +23,6 @@
 
 namespace net_test {
 namespace {
-
-using engine::SceneObject;
-using testing_support::LoopbackMail;
-
-class MenuPopupTest : public NetStTest {
-protected:
-    void SetUp() override {
-        NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
-        mail = std::make_unique<LoopbackMail>(*server);
-        mail->Install();
-        STM::I();
-        menu::RegisterMenuPopupTemplates();
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* back = SceneObject::Create("Background", root);
-        back->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = back->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
-        LoggedIn();
-        account = server->Accounts().at(0).id;
-        server->UpdateAccount(account, [](auto& a) { a.values["nick"] = "kim"; });
-        STD::I().m_myNick = "kim";
-    }
-    void TearDown() override {
-        mail.reset();
-        NetStTest::TearDown();
-    }
-    template <class T>
-    T* Open(const char* path) {
-        SceneObject* o = engine::Templates::Instantiate(path, parent);
-        menu::SetPopupDepth(o, 100);
-        return o->GetComponent<T>();
-    }
-    static std::string LabelText(SceneObject* root, const std::string& path) {
-        SceneObject* o = menu::layout::Find(root, path);
-        auto* l = o ? o->GetComponent<widgets::UILabel>() : nullptr;
-        return l ? l->text() : "<none>";
-    }
-    void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-        CoreLinks::I().currentLanguage = [] { return std::string("ko"); };
-        STM::I().SetLang_X(-1);
-    }
-    void ThreeKinds() {
-        LoopbackMail::Mail gift;
-        gift.senderId = "system";
-        gift.senderNick = "GM";
-        gift.title = "i:Welcome gift";
-        gift.text = "Thanks for playing! [b]not bold[/b]";
-        gift.attach = "gem:10,gold:500,gem:20,url:example.com/news";
-        giftId = mail->AddMail(account, gift);
-        LoopbackMail::Mail note;
-        note.senderId = "100777";
-        note.senderNick = "lee";
-        note.title = "m:Hello";
-        note.isNew = false;
-        mail->AddMail(account, note);
-        LoopbackMail::Mail visit;
-        visit.senderId = "100778";
-        visit.senderNick = "park";
-        visit.title = "v:";
-        mail->AddMail(account, visit);
-    }
-    int Markers(ScriptPopupMail* box) {
-        int n = 0;
-        for (auto& [name, row] : box->m_dicRow) {
-            SceneObject* m = menu::layout::Find(row.get(), "Sprite_새메일");
-            n += m && m->activeSelf();
-        }
-        return n;
-    }
-
-    std::unique_ptr<LoopbackMail> mail;
-    SceneObject* parent = nullptr;
-    std::string account, giftId;
-};
 
 TEST_F(MenuPopupTest, MailboxShowsThreeKindsAndDeleteReadAfterReceiveAllEmptiesIt) {
     ThreeKinds();

@@ -123,6 +123,12 @@ TEST(Countdown, TheResetIsReadAsUtc) {
     ASSERT_TRUE(reset);
     const auto now = std::chrono::sys_days(std::chrono::year(2024) / 3 / 10) + std::chrono::hours(22);
     EXPECT_EQ(LeftUntilUtc(*reset, now), std::chrono::hours(2));
+    // The farthest reset the form can name still counts down (no overflow of the clock).
+    const auto far = ParseHourStamp("9999-12-31-23");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(LeftUntilUtc(*far, now), std::chrono::sys_days(std::chrono::year(9999) / 12 / 31) + std::chrono::hours(23) -
+                                           std::chrono::time_point_cast<std::chrono::seconds>(now));
+    EXPECT_GT(LeftUntilUtc(*far, now).count(), 250'000'000'000LL);
 }
 
 TEST(ServerDates, OnlyTheExactFormsOfRealDatesRead) {
@@ -135,6 +141,8 @@ TEST(ServerDates, OnlyTheExactFormsOfRealDatesRead) {
     const auto d = ParseMinuteStamp("2024-03-05-09-07");
     EXPECT_EQ(FormatDay(*d), "2024/03/05");
     EXPECT_EQ(FormatDayTime(*d), "2024/03/05 09:07");
+    // "yyyy" keeps four digits for any year the form can name.
+    EXPECT_EQ(FormatDay(*ParseMinuteStamp("0042-01-02-03-04")), "0042/01/02");
 }
 
 TEST(RewardMail, TheLastNonEmptyPieceCountsWhateverItsKey) {

@@ -78,7 +78,8 @@ Response LoopbackMail::RankMsg(const Request& r) {
     std::lock_guard lock(mutex_);
     auto it = rules_.find(type);
     if (it == rules_.end()) return Response::Reply("0|");
-    return Response::Reply(it->second.body + "|" + it->second.reset);
+    const Rules& rules = it->second;
+    return Response::Reply(rules.body + (rules.extra ? "|" + *rules.extra : "") + "|" + rules.reset);
 }
 
 Response LoopbackMail::RankMy(const Request& r) {

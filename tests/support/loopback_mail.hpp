@@ -7,6 +7,7 @@
 // Handlers run on the server's thread; every member is thread-safe.
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     struct Rules {
         std::string body;   // "n|(kind|A|items)×n", as sent
         std::string reset;  // yyyy-MM-dd-HH in UTC, or empty
+        // The single-table popup's form: one field more before the reset.
+        std::optional<std::string> extra = std::nullopt;
     };
 
     explicit LoopbackMail(LoopbackServer& server);
