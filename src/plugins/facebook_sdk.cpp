@@ -11,6 +11,7 @@ struct State {
     int tokenCount = 0;
     std::vector<FacebookSdk::PurchaseEvent> purchases;
     CallLog log;
+    std::function<void(bool)> onHideGame;
 };
 
 State& S() {
@@ -28,11 +29,16 @@ bool FacebookSdk::IsInitialized() { return S().initialized; }
 
 void FacebookSdk::Init(std::function<void()> onInit, std::function<void(bool)> onHideGame) {
     S().log.Add("Init");
+    S().onHideGame = std::move(onHideGame);
     if (S().script.init == Outcome::Never) return;
     Deliver(S().script.delayFrames, [onInit = std::move(onInit)] {
         S().initialized = S().script.init == Outcome::Success;
         if (onInit) onInit();
     });
+}
+
+void FacebookSdk::NotifyGameShown(bool isGameShown) {
+    if (auto notice = S().onHideGame) notice(isGameShown);
 }
 
 void FacebookSdk::ActivateApp() { S().log.Add("ActivateApp"); }

@@ -64,6 +64,8 @@ public:
         int delayFrames = 1;
     };
     static void SetScript(Script script);
+    // The SDK's own screen hides (false) or shows (true) the game: the notice given to Init.
+    static void NotifyGameShown(bool isGameShown);
     static CallLog& log();
     static void Reset();
 };

@@ -27,6 +27,12 @@ public:
     void FbLogin(std::function<void(const plugins::FacebookSdk::LoginResult&)> callback);
     engine::Task ProcessCallFacebookApi(std::string uri, std::function<void(const plugins::FacebookSdk::GraphResult&)> callback);
     static std::string GetMyInformationQuery() { return "/me?fields=id,name,picture"; }
+    // The signed-in session's token for the server's social login; empty when signed out. Never
+    // to be logged, shown or stored.
+    std::string AccessToken() const { return _accessToken ? _accessToken->tokenString : ""; }
+
+    // Unscaled seconds ProcessAuth waits for the SDK to start before it gives up.
+    static constexpr double kInitWaitSeconds = 10.0;
 
 private:
     void InitCallback();
@@ -37,4 +43,6 @@ private:
 
     std::vector<std::function<void(const plugins::FacebookSdk::LoginResult&)>> _fbLoginCallbackList;
     std::optional<plugins::FacebookSdk::AccessToken> _accessToken;
+    // The time scale when the SDK's screen hid the game, put back when it shows it again.
+    std::optional<float> scaleBeforeHide_;
 };
