@@ -3,6 +3,7 @@
 #include "ci_scene.hpp"
 #include "gallery/ads_demo.hpp"
 #include "gallery/flow_popups.hpp"
+#include "gallery/popups_sample.hpp"
 #include "gallery/purchase_sample.hpp"
 #include "gallery/pvp_sample.hpp"
 #include "gallery/server_value_sample.hpp"
@@ -18,6 +19,7 @@ void RegisterScenes() {
     RegisterPurchaseSample();
     RegisterAdsDemo();
     RegisterFlowPopups();
+    RegisterPopupsSample();
     RegisterPvpSample();
     RegisterGameScene();
 }

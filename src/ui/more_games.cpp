@@ -139,8 +139,9 @@ engine::Task Refresh(EventRef sender, std::shared_ptr<void> keep, Ask ask, engin
             net.OfferWall_list(sender, PlatformWord());
             co_await net.Receive_Coroutine(sender, result);
             if (result->IsError != Net_ST::QueueObj::ERR_TYPE::NONE || !result->m_msg_receive) {
-                engine::Log::Error("네트워크 에러 Check_List_0: " + ToString(result->m_netType) + "[" +
-                                   result->m_msg_send + "]");
+                // A time-out's record has no line: the one sent is logged.
+                engine::Log::Error("네트워크 에러 Check_List_0: " + ToString(result->m_netType) +
+                                   "[offerwall||list|" + PlatformWord() + "]");
                 if (owned)
                     STM::I().Default_Event(owned.get(), &owned->transform(), result->m_netType,
                                            result->m_msg_receive.get());

@@ -65,7 +65,8 @@ Response LoopbackMoreGames::LogAdd(const Request& r) {
 
 Response LoopbackMoreGames::Link(const Request&) {
     std::lock_guard lock(mutex_);
-    if (linkCode_ != 0) return Response::Err(linkCode_);
+    // A refusal the connection survives: "MSG|" + the type's code less 1000.
+    if (linkCode_ != 0) return Response::Msg(linkCode_ - 1000);
     return Response::Reply(linkPayload_);
 }
 

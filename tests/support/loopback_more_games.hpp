@@ -19,7 +19,8 @@ public:
     void SetVersion(const std::string& version);
     // The list is read from this file when requested; a missing file answers an empty list.
     void SetListFile(const std::string& path);
-    // The answer to "li": a Reply payload, or an error code when code is not 0.
+    // The answer to "li": a Reply payload, or the refusal of that result type (1015, ...) when
+    // code is not 0.
     void SetLinkAnswer(const std::string& payload, int code = 0);
     // The "log_add" lines' name and count fields, in order.
     std::vector<std::string> Logs() const;
