@@ -1,5 +1,7 @@
 #include "plugins/facebook_sdk.hpp"
 
+#include <algorithm>
+
 namespace plugins {
 namespace {
 
@@ -103,6 +105,40 @@ void FacebookSdk::API(const std::string& query, std::function<void(const GraphRe
                           ? S().script.graphAnswer
                           : "{\"id\":\"" + S().script.userId + "\",\"name\":\"" + S().script.userName +
                                 "\",\"picture\":{\"data\":{\"url\":\"https://volley.example/avatar.png\"}}}";
+        if (callback) callback(r);
+    });
+}
+
+void FacebookSdk::AppRequest(const std::string& message, const std::vector<std::string>& filters,
+                             const std::vector<std::string>& excludeIds, const std::string& title,
+                             std::function<void(const AppRequestResult&)> callback) {
+    std::string line = "AppRequest " + title + " | " + message;
+    for (const auto& f : filters) line += " filter:" + f;
+    for (const auto& id : excludeIds) line += " exclude:" + id;
+    S().log.Add(line);
+    if (S().script.invite == Outcome::Never) return;
+    Deliver(S().script.delayFrames, [callback = std::move(callback), excludeIds] {
+        AppRequestResult r;
+        switch (S().script.invite) {
+            case Outcome::Success: {
+                r.requestId = "local-request-" + std::to_string(++S().tokenCount);
+                std::string to;
+                for (const auto& id : S().script.inviteRecipients) {
+                    if (std::find(excludeIds.begin(), excludeIds.end(), id) != excludeIds.end()) continue;
+                    r.to.push_back(id);
+                    to += std::string(to.empty() ? "" : ",") + "\"" + id + "\"";
+                }
+                r.rawResult = "{\"request\":\"" + r.requestId + "\",\"to\":[" + to + "]}";
+                break;
+            }
+            case Outcome::Cancel:
+                r.cancelled = true;
+                r.rawResult = "{\"cancelled\":true}";
+                break;
+            default:
+                r.error = "App request failed (local stand-in)";
+                break;
+        }
         if (callback) callback(r);
     });
 }

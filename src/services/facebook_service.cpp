@@ -200,3 +200,18 @@ engine::Task FacebookService::ProcessCallFacebookApi(std::string uri, std::funct
     co_await engine::WaitUntil(answered);
     if (callback) callback(**answer);
 }
+
+engine::Task FacebookService::ProcessInvite(std::shared_ptr<InviteResult> inviteResult, std::string message,
+                                            std::string title, std::vector<std::string> excludeIds) {
+    auto self = shared_from_this();
+    auto answer = std::make_shared<std::optional<FacebookSdk::AppRequestResult>>();
+    const std::function<void(const FacebookSdk::AppRequestResult&)> onAnswer =
+        [answer](const FacebookSdk::AppRequestResult& r) { *answer = r; };
+    FacebookSdk::AppRequest(message, {"app_non_users"}, excludeIds, title, onAnswer);
+    const std::function<bool()> answered = HasValue(answer);
+    co_await engine::WaitUntil(answered);
+    const FacebookSdk::AppRequestResult& r = **answer;
+    engine::Log::Info("RequestId: " + r.requestId);
+    engine::Log::Info("Invite Raw Result: " + r.rawResult);
+    if (inviteResult && !r.to.empty()) inviteResult->Ids = r.to;
+}

@@ -12,6 +12,10 @@
 
 class FacebookService : public IPlatformService, public IAuthBase, public std::enable_shared_from_this<FacebookService> {
 public:
+    struct InviteResult {
+        std::vector<std::string> Ids;  // the recipients, empty until answered
+    };
+
     void Init() override;
     bool IsAvailable() override;
     void OnAppPause(bool paused) override {}
@@ -26,6 +30,9 @@ public:
     // One login at a time: callers that ask while one is in flight get its result.
     void FbLogin(std::function<void(const plugins::FacebookSdk::LoginResult&)> callback);
     engine::Task ProcessCallFacebookApi(std::string uri, std::function<void(const plugins::FacebookSdk::GraphResult&)> callback);
+    // An invitation to friends who do not play yet (the developer test scene sends them).
+    engine::Task ProcessInvite(std::shared_ptr<InviteResult> inviteResult, std::string message, std::string title,
+                               std::vector<std::string> excludeIds);
     static std::string GetMyInformationQuery() { return "/me?fields=id,name,picture"; }
     // The signed-in session's token for the server's social login; empty when signed out. Never
     // to be logged, shown or stored.

@@ -93,3 +93,37 @@ TEST_F(FacebookServiceTest, AFailedLoginLogsNoRawResultAndASignOutForgetsTheId) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FacebookServiceTest, AnInvitationAsksNonPlayersLeavesOutTheExcludedAndKeepsTheRecipients) {
+    Start();
+    const struct {
+        plugins::Outcome outcome;
+        std::vector<std::string> exclude;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {plugins::Outcome::Success, {}, {"10000000000002", "10000000000003"}},
+        {plugins::Outcome::Success, {"10000000000002"}, {"10000000000003"}},
+        {plugins::Outcome::Cancel, {}, {}},
+        {plugins::Outcome::Failure, {}, {}},
+    };
+    for (const auto& c : cases) {
+        plugins::FacebookSdk::Script script;
+        script.invite = c.outcome;
+        plugins::FacebookSdk::SetScript(script);
+        auto result = std::make_shared<FacebookService::InviteResult>();
+        bool done = false;
+        runner->StartTask([](FacebookService& fb, std::shared_ptr<FacebookService::InviteResult> r,
+                             std::vector<std::string> exclude, bool& done) -> engine::Task {
+            co_await fb.ProcessInvite(r, "Play with me", "Volley", exclude);
+            done = true;
+        }(fb(), result, c.exclude, done));
+        ASSERT_TRUE(driver->Until([&] { return done; }, 20));
+        EXPECT_EQ(result->Ids, c.ids);
+    }
+    EXPECT_EQ(plugins::FacebookSdk::log().Count("AppRequest Volley | Play with me filter:app_non_users"), 4);
+    EXPECT_EQ(plugins::FacebookSdk::log().Count("exclude:10000000000002"), 1);
+}
+
+}  // namespace
