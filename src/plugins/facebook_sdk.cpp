@@ -1,4 +1,5 @@
 #include "plugins/facebook_sdk.hpp"
+#include "plugins/store_sheet.hpp"
 
 #include <algorithm>
 
@@ -53,9 +54,9 @@ void FacebookSdk::LogInWithReadPermissions(const std::vector<std::string>& permi
     for (const auto& p : permissions) perms += (perms.empty() ? "" : ",") + p;
     S().log.Add("LogInWithReadPermissions " + perms);
     if (S().script.login == Outcome::Never) return;
-    Deliver(S().script.delayFrames, [callback = std::move(callback)] {
+    auto answer = [callback = std::move(callback)](Outcome outcome) {
         LoginResult r;
-        switch (S().script.login) {
+        switch (outcome) {
             case Outcome::Success:
                 S().loggedIn = true;
                 S().token = NewToken();
@@ -72,7 +73,15 @@ void FacebookSdk::LogInWithReadPermissions(const std::vector<std::string>& permi
                 break;
         }
         if (callback) callback(r);
-    });
+    };
+    // In a window a person signs in: the local test account, or Cancel.
+    if (S().script.login == Outcome::Success && S().script.askInWindow &&
+        DefaultPurchaseOutcome() == PurchaseOutcome::Ask) {
+        StoreSheet::Show("Facebook", S().script.userName + " (" + S().script.userId + ")", "Sign in",
+                         [answer](bool signIn) { answer(signIn ? Outcome::Success : Outcome::Cancel); });
+        return;
+    }
+    Deliver(S().script.delayFrames, [answer, outcome = S().script.login] { answer(outcome); });
 }
 
 void FacebookSdk::RefreshCurrentAccessToken(std::function<void(const RefreshResult&)> callback) {

@@ -73,6 +73,8 @@ public:
         std::string userName = "Local Tester";
         std::string graphAnswer;  // empty: a profile of the test user
         Outcome invite = Outcome::Success;
+        // A successful login in a window asks on the sign-in sheet first.
+        bool askInWindow = true;
         std::vector<std::string> inviteRecipients = {"10000000000002", "10000000000003"};
         int delayFrames = 1;
     };

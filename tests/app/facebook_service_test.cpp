@@ -4,6 +4,7 @@
 #include "app_fixture.hpp"
 #include "engine/log.hpp"
 #include "engine/time.hpp"
+#include "plugins/store_sheet.hpp"
 #include "services/facebook_service.hpp"
 
 namespace {
@@ -124,6 +125,41 @@ TEST_F(FacebookServiceTest, AnInvitationAsksNonPlayersLeavesOutTheExcludedAndKee
     }
     EXPECT_EQ(plugins::FacebookSdk::log().Count("AppRequest Volley | Play with me filter:app_non_users"), 4);
     EXPECT_EQ(plugins::FacebookSdk::log().Count("exclude:10000000000002"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// In a window (SDL's offscreen driver) the stand-in asks on its sheet: the test account or Cancel.
+TEST(FacebookSignInSheet, AWindowedLoginSignsInOnlyAfterThePersonAgrees) {
+    struct OffscreenVideo {
+        std::optional<std::string> saved;
+        OffscreenVideo() {
+            if (const char* v = std::getenv("SDL_VIDEODRIVER")) saved = v;
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        ~OffscreenVideo() { saved ? (void)setenv("SDL_VIDEODRIVER", saved->c_str(), 1) : (void)unsetenv("SDL_VIDEODRIVER"); }
+    } video;
+    plugins::FacebookSdk::Reset();
+    engine::EngineOptions o;
+    o.video = engine::EngineOptions::Video::Window;
+    testing_support::FrameDriver driver(o);
+    if (!driver.engine().renderer() || !driver.engine().renderer()->window()) GTEST_SKIP() << "no offscreen video";
+    for (bool agree : {false, true}) {
+        std::optional<plugins::FacebookSdk::LoginResult> got;
+        plugins::FacebookSdk::LogInWithReadPermissions({"public_profile"}, [&](const auto& r) { got = r; });
+        driver.Frames(3);
+        ASSERT_TRUE(plugins::StoreSheet::IsShown());
+        EXPECT_NE(plugins::StoreSheet::ShownText().find("Local Tester"), std::string::npos);
+        EXPECT_FALSE(got);
+        plugins::StoreSheet::Press(agree);
+        driver.Frames(2);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->cancelled, !agree);
+        EXPECT_EQ(plugins::FacebookSdk::IsLoggedIn(), agree);
+    }
+    plugins::FacebookSdk::Reset();
 }
 
 }  // namespace
