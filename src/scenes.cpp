@@ -5,6 +5,7 @@
 #include "gallery/community_popups.hpp"
 #include "gallery/flow_popups.hpp"
 #include "gallery/native_ads_demo.hpp"
+#include "gallery/popups_sample.hpp"
 #include "gallery/purchase_sample.hpp"
 #include "gallery/pvp_sample.hpp"
 #include "gallery/server_value_sample.hpp"
@@ -22,6 +23,7 @@ void RegisterScenes() {
     RegisterPurchaseSample();
     RegisterAdsDemo();
     RegisterFlowPopups();
+    RegisterPopupsSample();
     RegisterPvpSample();
     RegisterShopGallery();
     RegisterNativeAdsDemo();

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/utsname.h>
 #include <iterator>
 #include <mutex>
 #include <random>
@@ -175,6 +177,20 @@ std::string Device::deviceModel() {
         if (model.empty()) model = "Linux PC";
     }
     return model;
+}
+
+std::string Device::operatingSystem() {
+    std::string name;
+    std::ifstream in("/etc/os-release");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
+        name = line.substr(12);
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+        break;
+    }
+    utsname u{};
+    std::string kernel = uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "Linux";
+    return name.empty() ? kernel : name + ", " + kernel;
 }
 
 std::string Device::deviceUniqueIdentifier() {

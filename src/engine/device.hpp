@@ -50,6 +50,9 @@ public:
 
     // The DMI product name, or "Linux PC".
     static std::string deviceModel();
+    // The operating system's description: the distribution's name and the kernel release
+    // ("Debian GNU/Linux 12 (bookworm), Linux 6.1.0"), or "Linux".
+    static std::string operatingSystem();
 
     // 32 lowercase hex digits, made once and kept in Paths::DataDir()/device_id.
     static std::string deviceUniqueIdentifier();

@@ -46,19 +46,6 @@ SceneObject* TextBox(SceneObject* parent, const std::string& name, Vec2 at, int 
     return box;
 }
 
-UILabel* PlainLabel(SceneObject* o, int size, Color color, int w, int h, int depth, UILabel::Alignment align) {
-    auto* l = o->AddComponent<UILabel>();
-    l->SetFontSize(size);
-    l->SetOverflowMethod(UILabel::Overflow::ShrinkContent);
-    l->SetAlignment(align);
-    l->SetDimensions(w, h);
-    l->SetColor(color);
-    l->SetDepth(depth);
-    // Brackets and colour codes typed by players show as typed.
-    l->SetSupportEncoding(false);
-    return l;
-}
-
 RowList VerticalList(SceneObject* parent, Vec2 centre, int width, int height) {
     SceneObject* container = ul::Child(parent, "List", centre);
     SceneObject* inset = ul::Child(container, "Inset");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/object.hpp"
+#include "menu/menu_layout.hpp"
 #include "net/msg_type.hpp"
 #include "ui/popup_layout.hpp"
 #include "widgets/label.hpp"
@@ -34,10 +35,8 @@ engine::SceneObject* TitledBody(engine::SceneObject* root, widgets::UIPlayTween*
 engine::SceneObject* TextBox(engine::SceneObject* parent, const std::string& name, widgets::Vec2 at, int width,
                              int height, const std::string& hint, int maxChars = 0);
 
-// A label for text from players or the server: not translated, markup shown as typed.
-widgets::UILabel* PlainLabel(engine::SceneObject* o, int size, widgets::Color color, int w, int h, int depth,
-                             widgets::UILabel::Alignment align = widgets::UILabel::Alignment::Center);
-
+// Labels for text from players or the server (not translated, markup shown as typed) are
+// menu_layout.hpp's PlainLabel.
 // A vertical list: an inset, a clipping panel with a scroll view and a one-column table.
 struct RowList {
     engine::SceneObject* panel = nullptr;

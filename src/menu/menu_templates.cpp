@@ -3,6 +3,8 @@
 #include "menu/popup_mail.hpp"
 #include "menu/popup_mail_detail.hpp"
 #include "menu/popup_multi_ranking.hpp"
+#include "menu/popup_option.hpp"
+#include "menu/popup_pickers.hpp"
 #include "menu/popup_ranking.hpp"
 #include "menu/popup_ranking_detail.hpp"
 
@@ -13,5 +15,7 @@ void RegisterMenuPopupTemplates() {
     RegisterPopupRankingDetailTemplate();
     RegisterPopupMailTemplate();
     RegisterPopupMailDetailTemplate();
+    RegisterPopupOptionTemplate();
+    RegisterPickerTemplates();
 }
 }  // namespace menu

@@ -1,4 +1,7 @@
 #include "plugins/facebook_sdk.hpp"
+#include "plugins/store_sheet.hpp"
+
+#include <algorithm>
 
 namespace plugins {
 namespace {
@@ -11,6 +14,7 @@ struct State {
     int tokenCount = 0;
     std::vector<FacebookSdk::PurchaseEvent> purchases;
     CallLog log;
+    std::function<void(bool)> onHideGame;
 };
 
 State& S() {
@@ -28,11 +32,16 @@ bool FacebookSdk::IsInitialized() { return S().initialized; }
 
 void FacebookSdk::Init(std::function<void()> onInit, std::function<void(bool)> onHideGame) {
     S().log.Add("Init");
+    S().onHideGame = std::move(onHideGame);
     if (S().script.init == Outcome::Never) return;
     Deliver(S().script.delayFrames, [onInit = std::move(onInit)] {
         S().initialized = S().script.init == Outcome::Success;
         if (onInit) onInit();
     });
+}
+
+void FacebookSdk::NotifyGameShown(bool isGameShown) {
+    if (auto notice = S().onHideGame) notice(isGameShown);
 }
 
 void FacebookSdk::ActivateApp() { S().log.Add("ActivateApp"); }
@@ -45,9 +54,9 @@ void FacebookSdk::LogInWithReadPermissions(const std::vector<std::string>& permi
     for (const auto& p : permissions) perms += (perms.empty() ? "" : ",") + p;
     S().log.Add("LogInWithReadPermissions " + perms);
     if (S().script.login == Outcome::Never) return;
-    Deliver(S().script.delayFrames, [callback = std::move(callback)] {
+    auto answer = [callback = std::move(callback)](Outcome outcome) {
         LoginResult r;
-        switch (S().script.login) {
+        switch (outcome) {
             case Outcome::Success:
                 S().loggedIn = true;
                 S().token = NewToken();
@@ -64,7 +73,15 @@ void FacebookSdk::LogInWithReadPermissions(const std::vector<std::string>& permi
                 break;
         }
         if (callback) callback(r);
-    });
+    };
+    // In a window a person signs in: the local test account, or Cancel.
+    if (S().script.login == Outcome::Success && S().script.askInWindow &&
+        DefaultPurchaseOutcome() == PurchaseOutcome::Ask) {
+        StoreSheet::Show("Facebook", S().script.userName + " (" + S().script.userId + ")", "Sign in",
+                         [answer](bool signIn) { answer(signIn ? Outcome::Success : Outcome::Cancel); });
+        return;
+    }
+    Deliver(S().script.delayFrames, [answer, outcome = S().script.login] { answer(outcome); });
 }
 
 void FacebookSdk::RefreshCurrentAccessToken(std::function<void(const RefreshResult&)> callback) {
@@ -97,6 +114,40 @@ void FacebookSdk::API(const std::string& query, std::function<void(const GraphRe
                           ? S().script.graphAnswer
                           : "{\"id\":\"" + S().script.userId + "\",\"name\":\"" + S().script.userName +
                                 "\",\"picture\":{\"data\":{\"url\":\"https://volley.example/avatar.png\"}}}";
+        if (callback) callback(r);
+    });
+}
+
+void FacebookSdk::AppRequest(const std::string& message, const std::vector<std::string>& filters,
+                             const std::vector<std::string>& excludeIds, const std::string& title,
+                             std::function<void(const AppRequestResult&)> callback) {
+    std::string line = "AppRequest " + title + " | " + message;
+    for (const auto& f : filters) line += " filter:" + f;
+    for (const auto& id : excludeIds) line += " exclude:" + id;
+    S().log.Add(line);
+    if (S().script.invite == Outcome::Never) return;
+    Deliver(S().script.delayFrames, [callback = std::move(callback), excludeIds] {
+        AppRequestResult r;
+        switch (S().script.invite) {
+            case Outcome::Success: {
+                r.requestId = "local-request-" + std::to_string(++S().tokenCount);
+                std::string to;
+                for (const auto& id : S().script.inviteRecipients) {
+                    if (std::find(excludeIds.begin(), excludeIds.end(), id) != excludeIds.end()) continue;
+                    r.to.push_back(id);
+                    to += std::string(to.empty() ? "" : ",") + "\"" + id + "\"";
+                }
+                r.rawResult = "{\"request\":\"" + r.requestId + "\",\"to\":[" + to + "]}";
+                break;
+            }
+            case Outcome::Cancel:
+                r.cancelled = true;
+                r.rawResult = "{\"cancelled\":true}";
+                break;
+            default:
+                r.error = "App request failed (local stand-in)";
+                break;
+        }
         if (callback) callback(r);
     });
 }

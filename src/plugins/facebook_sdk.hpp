@@ -33,6 +33,13 @@ public:
         std::string error;
         std::string rawResult;
     };
+    struct AppRequestResult {
+        bool cancelled = false;
+        std::string error;
+        std::string rawResult;
+        std::string requestId;
+        std::vector<std::string> to;  // the recipients' ids
+    };
 
     static bool IsInitialized();
     static void Init(std::function<void()> onInit, std::function<void(bool isGameShown)> onHideGame);
@@ -44,6 +51,10 @@ public:
     static void RefreshCurrentAccessToken(std::function<void(const RefreshResult&)> callback);
     static void LogOut();
     static void API(const std::string& query, std::function<void(const GraphResult&)> callback);
+    // An app request (an invitation) to friends the player picks; no fixed recipients.
+    static void AppRequest(const std::string& message, const std::vector<std::string>& filters,
+                           const std::vector<std::string>& excludeIds, const std::string& title,
+                           std::function<void(const AppRequestResult&)> callback);
 
     // The purchase-event log: an amount in the currency, with parameters.
     struct PurchaseEvent {
@@ -61,9 +72,15 @@ public:
         std::string userId = "10000000000001";
         std::string userName = "Local Tester";
         std::string graphAnswer;  // empty: a profile of the test user
+        Outcome invite = Outcome::Success;
+        // A successful login in a window asks on the sign-in sheet first.
+        bool askInWindow = true;
+        std::vector<std::string> inviteRecipients = {"10000000000002", "10000000000003"};
         int delayFrames = 1;
     };
     static void SetScript(Script script);
+    // The SDK's own screen hides (false) or shows (true) the game: the notice given to Init.
+    static void NotifyGameShown(bool isGameShown);
     static CallLog& log();
     static void Reset();
 };

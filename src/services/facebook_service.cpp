@@ -28,12 +28,26 @@ void FacebookService::InitCallback() {
     else engine::Log::Error("Failed to Initialize the Facebook SDK");
 }
 
-void FacebookService::OnHideGame(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.f : 0.f); }
+void FacebookService::OnHideGame(bool isGameShown) {
+    if (!isGameShown) {
+        // A second hide notice keeps the scale from before the first.
+        if (!scaleBeforeHide_) scaleBeforeHide_ = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0.f);
+        return;
+    }
+    // A paused game stays paused.
+    engine::Time::SetTimeScale(scaleBeforeHide_.value_or(1.f));
+    scaleBeforeHide_.reset();
+}
 
 bool FacebookService::IsAvailable() { return FacebookSdk::IsInitialized(); }
 bool FacebookService::IsAuth() { return FacebookSdk::IsLoggedIn() && _accessToken.has_value(); }
 std::string FacebookService::GetId() { return _accessToken ? _accessToken->userId : ""; }
-void FacebookService::LogoutAuth() { FacebookSdk::LogOut(); }
+void FacebookService::LogoutAuth() {
+    FacebookSdk::LogOut();
+    // Signed out means no id: nothing may link or switch on the last session's.
+    _accessToken.reset();
+}
 
 void FacebookService::FbLogin(std::function<void(const FacebookSdk::LoginResult&)> callback) {
     if (FacebookSdk::IsLoggedIn()) engine::Log::Error("FB :: Already Login!");
@@ -50,7 +64,7 @@ void FacebookService::AuthCallback(const FacebookSdk::LoginResult& result) {
         if (result.cancelled) {
             engine::Log::Info("Cancelled Login");
         } else {
-            engine::Log::Info(result.rawResult);
+            // The raw result may carry the token: never logged.
             engine::Log::Info("Login Failed");
         }
     }
@@ -108,8 +122,16 @@ engine::Task FacebookService::ProcessAuth(std::shared_ptr<AuthResult> authResult
     if (!authResult) authResult = std::make_shared<AuthResult>();
     engine::Log::Info("Facebook Login Process Entered");
     authResult->IsSuccess = false;
-    const std::function<bool()> initialized = [] { return FacebookSdk::IsInitialized(); };
+    // An SDK that never starts must not hold the platform manager's one sign-in for ever.
+    const double deadline = engine::Time::unscaledTime() + kInitWaitSeconds;
+    const std::function<bool()> initialized = [deadline] {
+        return FacebookSdk::IsInitialized() || engine::Time::unscaledTime() >= deadline;
+    };
     co_await engine::WaitUntil(initialized);
+    if (!FacebookSdk::IsInitialized()) {
+        engine::Log::Error("Facebook init time-out");
+        co_return;
+    }
     engine::Log::Info("Facebook init ok");
 
     if (FacebookSdk::IsLoggedIn()) {
@@ -177,4 +199,19 @@ engine::Task FacebookService::ProcessCallFacebookApi(std::string uri, std::funct
     const std::function<bool()> answered = HasValue(answer);
     co_await engine::WaitUntil(answered);
     if (callback) callback(**answer);
+}
+
+engine::Task FacebookService::ProcessInvite(std::shared_ptr<InviteResult> inviteResult, std::string message,
+                                            std::string title, std::vector<std::string> excludeIds) {
+    auto self = shared_from_this();
+    auto answer = std::make_shared<std::optional<FacebookSdk::AppRequestResult>>();
+    const std::function<void(const FacebookSdk::AppRequestResult&)> onAnswer =
+        [answer](const FacebookSdk::AppRequestResult& r) { *answer = r; };
+    FacebookSdk::AppRequest(message, {"app_non_users"}, excludeIds, title, onAnswer);
+    const std::function<bool()> answered = HasValue(answer);
+    co_await engine::WaitUntil(answered);
+    const FacebookSdk::AppRequestResult& r = **answer;
+    engine::Log::Info("RequestId: " + r.requestId);
+    engine::Log::Info("Invite Raw Result: " + r.rawResult);
+    if (inviteResult && !r.to.empty()) inviteResult->Ids = r.to;
 }

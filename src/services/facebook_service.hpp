@@ -12,6 +12,10 @@
 
 class FacebookService : public IPlatformService, public IAuthBase, public std::enable_shared_from_this<FacebookService> {
 public:
+    struct InviteResult {
+        std::vector<std::string> Ids;  // the recipients, empty until answered
+    };
+
     void Init() override;
     bool IsAvailable() override;
     void OnAppPause(bool paused) override {}
@@ -26,7 +30,16 @@ public:
     // One login at a time: callers that ask while one is in flight get its result.
     void FbLogin(std::function<void(const plugins::FacebookSdk::LoginResult&)> callback);
     engine::Task ProcessCallFacebookApi(std::string uri, std::function<void(const plugins::FacebookSdk::GraphResult&)> callback);
+    // An invitation to friends who do not play yet (the developer test scene sends them).
+    engine::Task ProcessInvite(std::shared_ptr<InviteResult> inviteResult, std::string message, std::string title,
+                               std::vector<std::string> excludeIds);
     static std::string GetMyInformationQuery() { return "/me?fields=id,name,picture"; }
+    // The signed-in session's token for the server's social login; empty when signed out. Never
+    // to be logged, shown or stored.
+    std::string AccessToken() const { return _accessToken ? _accessToken->tokenString : ""; }
+
+    // Unscaled seconds ProcessAuth waits for the SDK to start before it gives up.
+    static constexpr double kInitWaitSeconds = 10.0;
 
 private:
     void InitCallback();
@@ -37,4 +50,6 @@ private:
 
     std::vector<std::function<void(const plugins::FacebookSdk::LoginResult&)>> _fbLoginCallbackList;
     std::optional<plugins::FacebookSdk::AccessToken> _accessToken;
+    // The time scale when the SDK's screen hid the game, put back when it shows it again.
+    std::optional<float> scaleBeforeHide_;
 };

@@ -144,16 +144,21 @@ PictureList List(SceneObject* parent, const std::string& name, Vec2 centre, int 
     table->columns = 0;
     table->padding = {4, 0};
 
-    list.row = Child(list.table, "Item_0");
-    auto* rowWidget = list.row->AddComponent<UIWidget>();
+    list.row = PictureRow(list.table, "Item_0", rowWidth, rowHeight);
+    return list;
+}
+
+SceneObject* PictureRow(SceneObject* table, const std::string& name, int rowWidth, int rowHeight) {
+    SceneObject* row = Child(table, name);
+    auto* rowWidget = row->AddComponent<UIWidget>();
     rowWidget->SetDimensions(rowWidth, rowHeight);
-    list.row->AddComponent<UIBoxCollider>();
-    list.row->AddComponent<UIDragScrollView>();
-    SceneObject* poster = Child(list.row, "poster");
+    row->AddComponent<UIBoxCollider>();
+    row->AddComponent<UIDragScrollView>();
+    SceneObject* poster = Child(row, "poster");
     auto* picture = poster->AddComponent<UITexture>();
     picture->SetDimensions(rowWidth, rowHeight);
     picture->SetDepth(3);
-    return list;
+    return row;
 }
 
 void QuestionFoot(SceneObject* body, SceneObject* frame, int width, ListQuestionPopup* popup,

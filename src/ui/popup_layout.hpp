@@ -73,6 +73,8 @@ struct PictureList {
 };
 PictureList List(engine::SceneObject* parent, const std::string& name, widgets::Vec2 centre, int width, int height,
                  int rowWidth, int rowHeight);
+// One row of such a list under the table: a touch box that drags the view, and "poster".
+engine::SceneObject* PictureRow(engine::SceneObject* table, const std::string& name, int rowWidth, int rowHeight);
 
 // The foot of the quit and pause questions, following the frame's bottom edge: the question
 // text (width wide) over Cancel and OK (okSprite), both of which close the popup.

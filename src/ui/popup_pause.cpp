@@ -1,11 +1,14 @@
 #include "ui/popup_pause.hpp"
 
+#include "engine/device.hpp"
 #include "engine/world.hpp"
 #include "ui/popup_layout.hpp"
+#include "widgets/center_on_child.hpp"
 #include "widgets/play_tween.hpp"
 
 using engine::SceneObject;
 using namespace widgets;
+namespace more_games = ui::more_games;
 
 void ScriptPopupPause::init_yes_no(engine::Component* _sender, const std::string& _Yes_method,
                                    const std::string& _Yes_return, const std::string& _No_method,
@@ -26,6 +29,96 @@ void ScriptPopupPause::init_yes_no(engine::Component* _sender, const std::string
         if (m_frame) m_frame->SetHeight(m_frame->height() + kOthersExtraHeight);
     }
     BindAnswers(_sender, _Yes_method, _Yes_return, _No_method, _No_return, _title, _text);
+}
+
+void ScriptPopupPause::Start() {
+    ListQuestionPopup::Start();
+    m_dicRow.Bind(m_item_table.get(), m_item_panel.get(), m_item_rowObj.get());
+    HookRow(m_item_rowObj.get());
+    StartTask(Check_List());
+}
+
+void ScriptPopupPause::HookRow(SceneObject* row) {
+    if (!row) return;
+    auto* listener = UIEventListener::Get(row);
+    engine::Ref<ScriptPopupPause> self(this);
+    listener->onPress = [self](SceneObject*, bool down) {
+        if (self && down) self->Press_URL();
+    };
+    listener->onClick = [self](SceneObject* o) {
+        if (self) self->Click_URL(o);
+    };
+}
+
+engine::Task ScriptPopupPause::Check_List() {
+    auto list = std::make_shared<std::optional<std::string>>();
+    co_await more_games::Refresh(EventRef(this), nullptr, more_games::Ask::WhenNotDisconnected, this, list);
+    if (!*list) co_return;
+    const std::vector<more_games::Row> rows = more_games::ParseList(**list);
+    m_dicProduct.clear();
+    m_dicRow.Reset();
+    if (m_item_rowObj) m_item_rowObj->SetActive(!rows.empty());
+    const int uiLayer = engine::Layers::NameToLayer("UI");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string name = "Item_" + std::to_string(i);
+        bool made = false;
+        SceneObject* row = m_dicRow.Ensure(name, made);
+        if (!row) continue;
+        if (made) {
+            HookRow(row);
+            if (uiLayer >= 0) row->SetLayer(uiLayer);
+        }
+        m_dicProduct.emplace(name, rows[i].product);
+        row->SetActive(false);
+        auto arrived = std::make_shared<bool>(false);
+        co_await more_games::RowList::LoadPicture(row, rows[i].picture, arrived);
+        // A failed picture leaves the table as it was laid out.
+        if (*arrived) m_tableRepaint = true;
+    }
+    listDone_ = true;
+    if (m_popup_type == POPUP_TYPE::EXIT && !scrollStopped_) m_co_Wheel = StartTask(Scroll_List());
+}
+
+engine::Task ScriptPopupPause::Scroll_List() {
+    if (m_dicRow.rows.size() <= 1) co_return;
+    auto* centre = m_item_table ? m_item_table->GetComponent<UICenterOnChild>() : nullptr;
+    if (!centre) co_return;
+    for (size_t i = 0;; ++i) {
+        const auto& row = m_dicRow.rows[i % m_dicRow.rows.size()].second;
+        if (!row || !row->activeSelf()) {
+            if (i % m_dicRow.rows.size() == m_dicRow.rows.size() - 1) co_await engine::WaitSeconds(kScrollSeconds);
+            continue;
+        }
+        centre->SetEnabled(true);
+        centre->CenterOn(&row->transform());
+        m_centredRow = row->name();
+        co_await engine::NextFrame();
+        centre->SetEnabled(false);
+        // Game time: a paused game keeps the list still.
+        co_await engine::WaitSeconds(kScrollSeconds);
+    }
+}
+
+void ScriptPopupPause::Press_URL() {
+    scrollStopped_ = true;
+    if (m_co_Wheel) StopTask(m_co_Wheel);
+    m_co_Wheel = 0;
+}
+
+void ScriptPopupPause::Click_URL(SceneObject* row) {
+    if (!row) return;
+    auto it = m_dicProduct.find(row->name());
+    if (it == m_dicProduct.end()) return;
+    // The exit popup's rule: a web link opens as it is, never wrapped into a store link.
+    if (const std::optional<std::string> link = more_games::GameLink(it->second)) engine::Device::OpenURL(*link);
+}
+
+void ScriptPopupPause::Update() {
+    if (m_tableRepaint) {
+        m_tableRepaint = false;
+        m_dicRow.Relayout();
+    }
+    ListQuestionPopup::Update();
 }
 
 namespace ui {
@@ -60,6 +153,7 @@ SceneObject* BuildPause(SceneObject* parent, bool hasMain) {
     popup->m_BtnClose = close;
 
     layout::PictureList games = layout::List(body, "List", {0, 60}, 560, 200, 540, 180);
+    games.table->AddComponent<UICenterOnChild>()->SetEnabled(false);
     popup->m_item_panel = games.panel;
     popup->m_item_table = games.table;
     popup->m_item_rowObj = games.row;

@@ -252,7 +252,9 @@ TEST_F(GameServiceTest, FacebookLoginsShareOneRequestAndFallBackFromAFailedRefre
 
     fb.LogoutAuth();
     EXPECT_FALSE(fb.IsAuth());
-    EXPECT_EQ(fb.GetId(), "10000000000001");  // the token is kept
+    // Signed out: the token is forgotten, so no later link or switch can use the old id.
+    EXPECT_EQ(fb.GetId(), "");
+    EXPECT_EQ(fb.AccessToken(), "");
 }
 
 TEST_F(GameServiceTest, ACancelledFacebookLoginFails) {
