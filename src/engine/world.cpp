@@ -211,11 +211,32 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
         if (Component* c = components_[i]; c && !c->isDestroying()) fn(*c);
 }
 
+bool World::FoundOfType(std::type_index type, void*& found) {
+    if (foundVersion_ != version_) {
+        found_.clear();
+        foundVersion_ = version_;
+        return false;
+    }
+    auto it = found_.find(type);
+    if (it == found_.end()) return false;
+    found = it->second;
+    return true;
+}
+
+void World::RememberFound(std::type_index type, void* found) {
+    if (foundVersion_ != version_) {
+        found_.clear();
+        foundVersion_ = version_;
+    }
+    found_[type] = found;
+}
+
 size_t World::objectCount() const {
     return size_t(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
 }
 
 void World::DestroyAllNow() {
+    ++version_;
     for (int round = 0; round < 8; ++round) {
         for (auto& o : objects_)
             if (o && !o->parent()) ScheduleDestroy(o.get());
@@ -229,6 +250,7 @@ void World::DestroyAllNow() {
     runners_.clear();
     objects_.clear();
     components_.clear();
+    ++version_;  // answers found by OnDestroy calls meanwhile
     pendingStart_.clear();
     updates_.clear();
     fixedUpdates_.clear();
@@ -236,6 +258,7 @@ void World::DestroyAllNow() {
 }
 
 void World::Register(Component* c) {
+    ++version_;
     c->order_ = nextOrder_++;
     components_.push_back(c);
     pendingStart_.push_back(c);
@@ -271,6 +294,7 @@ void World::RefreshActive(SceneObject& o) {
     bool now = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (now == o.activeInHierarchy_) return;  // then its tree has not changed either
     o.activeInHierarchy_ = now;
+    ++version_;
     for (Transform* c : o.transform_.children_) RefreshActive(c->owner_);
 }
 
@@ -303,6 +327,7 @@ void World::ActivationChanged(SceneObject& o, bool wasActive) {
 
 void World::ScheduleDestroy(SceneObject* o) {
     if (!o || o->destroying_) return;
+    ++version_;
     std::function<void(SceneObject&)> mark = [&](SceneObject& s) {
         s.destroying_ = true;
         s.lookups_.clear();
@@ -315,12 +340,14 @@ void World::ScheduleDestroy(SceneObject* o) {
 
 void World::ScheduleDestroy(Component* c) {
     if (!c || c->destroying_) return;
+    ++version_;
     c->destroying_ = true;
     c->object_->lookups_.clear();
     componentDestroyQueue_.push_back(c);
 }
 
 void World::DestroyComponentNow(Component* c) {
+    ++version_;
     CallDisable(*c);
     if (c->awoken_) c->OnDestroy();
     StopTasksOf(*c);
@@ -331,6 +358,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyTree(SceneObject* root) {
+    ++version_;
     std::vector<SceneObject*> tree;
     std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
         tree.push_back(&s);
@@ -367,6 +395,7 @@ void World::DestroyTree(SceneObject* root) {
     for (auto& p : objects_)
         if (p && p->destroying_ && std::binary_search(sorted.begin(), sorted.end(), p.get())) (void)p.release();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
+    ++version_;
     listsDirty_ = true;
 }
 

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/task.hpp"
@@ -46,6 +48,10 @@ public:
     SceneObject* CreateObject(std::string name, SceneObject* parent);
     void ForEachObject(const std::function<void(SceneObject&)>& fn);
     void ForEachComponent(const std::function<void(Component&)>& fn);
+    // FindObjectOfType's answers by type (null ones too), kept until a component is added or
+    // destroyed or an object's active state changes: a search per call visits every component.
+    bool FoundOfType(std::type_index type, void*& found);
+    void RememberFound(std::type_index type, void* found);
     size_t objectCount() const;
     void DestroyAllNow();  // everything, survivors included (engine shutdown)
 
@@ -110,6 +116,9 @@ private:
     uint64_t nextOrder_ = 1;
     TaskId nextTask_ = 1;
     bool listsDirty_ = false;
+    uint64_t version_ = 0;  // bumped by whatever can change a FindObjectOfType answer
+    uint64_t foundVersion_ = 0;
+    std::unordered_map<std::type_index, void*> found_;
     std::string activeScene_;
     std::string pendingScene_;
     bool sceneLoadPending_ = false;
