@@ -351,7 +351,7 @@ template <class T> T* SceneObject::FindObjectOfType() {
     world.ForEachComponent([&](Component& c) {
         if (!found && c.object().activeInHierarchy()) found = dynamic_cast<T*>(&c);
     });
-    world.RememberFound(typeid(T), found);
+    world.RememberFound(typeid(T), found, found, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
     return found;
 }
 template <class T> std::vector<T*> SceneObject::FindObjectsOfType() {

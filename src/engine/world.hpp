@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/task.hpp"
@@ -48,10 +47,11 @@ public:
     SceneObject* CreateObject(std::string name, SceneObject* parent);
     void ForEachObject(const std::function<void(SceneObject&)>& fn);
     void ForEachComponent(const std::function<void(Component&)>& fn);
-    // FindObjectOfType's answers by type (null ones too), kept until a component is added or
-    // destroyed or an object's active state changes: a search per call visits every component.
+    // FindObjectOfType's answers by type (null ones too): a search visits every component. An
+    // answer is let go when a component of its type is added or activated, or when the one it
+    // names is deactivated or destroyed.
     bool FoundOfType(std::type_index type, void*& found);
-    void RememberFound(std::type_index type, void* found);
+    void RememberFound(std::type_index type, void* found, Component* component, bool (*isA)(Component&));
     size_t objectCount() const;
     void DestroyAllNow();  // everything, survivors included (engine shutdown)
 
@@ -116,9 +116,16 @@ private:
     uint64_t nextOrder_ = 1;
     TaskId nextTask_ = 1;
     bool listsDirty_ = false;
-    uint64_t version_ = 0;  // bumped by whatever can change a FindObjectOfType answer
-    uint64_t foundVersion_ = 0;
-    std::unordered_map<std::type_index, void*> found_;
+    struct Found {
+        std::type_index type;
+        void* found;           // the answer, as the type asked
+        Component* component;  // the same, or null
+        bool (*isA)(Component&);
+    };
+    // Drops the answers that a component of this object appearing or being activated could change.
+    void ForgetFoundOf(SceneObject& o, bool activated);
+    void ForgetFoundDestroying();
+    std::vector<Found> found_;  // a handful of types
     std::string activeScene_;
     std::string pendingScene_;
     bool sceneLoadPending_ = false;

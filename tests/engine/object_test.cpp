@@ -347,6 +347,12 @@ TEST_F(ObjectTest, FindObjectOfTypeSeesEveryChangeAtOnce) {
     EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), second) << "a parent deactivated";
     parent->SetActive(true);
     EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), first);
+    auto* shelf = SceneObject::Create("shelf");
+    shelf->SetActive(false);
+    parent->transform().SetParent(&shelf->transform());
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), second) << "moved under an inactive object";
+    parent->transform().SetParent(nullptr);
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), first);
     SceneObject::Destroy(first);
     EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), second) << "a component being destroyed";
     driver.Frame();
