@@ -170,10 +170,23 @@ void RenderContext::DropPrescaled(SDL_Texture* source) {
     if (!source || prescaled_.empty()) prescaledPixels_ = 0;
 }
 
-SDL_Texture* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int flip) {
+bool RenderContext::BatchOpaque() {
+    if (!batchTexture_ || !batchSource_) return false;
+    auto [it, added] = opaque_.try_emplace(batchTexture_, false);
+    if (added) {
+        const auto& px = batchSource_->image().rgba;
+        bool all = !px.empty();
+        for (size_t i = 3; all && i < px.size(); i += 4) all = px[i] == 255;
+        it->second = all;
+    }
+    return it->second;
+}
+
+SDL_Texture* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int flip, bool& opaque) {
     const PrescaleKey key{batchTexture_, src.x, src.y, src.w, src.h, dw, dh, flip};
     if (auto it = prescaled_.find(key); it != prescaled_.end()) {
         it->second.usedFrame = frameNumber_;
+        opaque = it->second.opaque;
         return it->second.texture;
     }
     if (!batchSource_) return nullptr;
@@ -194,6 +207,10 @@ SDL_Texture* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int f
         uint32_t* out = rgba.data() + size_t(j) * size_t(dw);
         for (int i = 0; i < dw; ++i) out[i] = row[column[size_t(i)]];
     }
+    // RGBA32 is R, G, B, A in memory: alpha is the top byte of each little-endian word.
+    uint32_t alphas = 0xFF000000u;
+    for (uint32_t p : rgba) alphas &= p;
+    opaque = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (alphas & 0xFF000000u) == 0xFF000000u : false;
     const Uint32 format = renderer_->textureFormat();
     SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, dw, dh);
     if (!t) return nullptr;
@@ -202,7 +219,7 @@ SDL_Texture* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int f
     if (format != SDL_PIXELFORMAT_RGBA32)
         SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_RGBA32, rgba.data(), dw * 4, format, rgba.data(), dw * 4);
     SDL_UpdateTexture(t, nullptr, rgba.data(), dw * 4);
-    prescaled_.emplace(key, PrescaledCopy{t, frameNumber_});
+    prescaled_.emplace(key, PrescaledCopy{t, frameNumber_, opaque});
     prescaledPixels_ += size_t(dw) * size_t(dh);
     return t;
 }
@@ -260,6 +277,7 @@ void RenderContext::Forget(SDL_Texture* gpu) {
         batchPlainWhite_ = false;
     }
     if (gpu && !prescaled_.empty()) DropPrescaled(gpu);
+    if (gpu) opaque_.erase(gpu);
 }
 
 namespace {
@@ -312,16 +330,23 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
         if (at.w <= 0 || at.h <= 0) return true;
         SDL_Texture* copy = batchTexture_;
         const SDL_Rect* from = &src;
+        bool opaque = false;
         if (at.w != src.w || at.h != src.h || flip) {
-            copy = Prescaled(src, at.w, at.h, flip);
+            copy = Prescaled(src, at.w, at.h, flip, opaque);
             from = nullptr;
+        } else {
+            opaque = BatchOpaque();
         }
         if (copy) {
+            // Opaque pixels at full alpha cover what is below: a copy, not a blend.
+            const bool plain = opaque && v0.color.a == 255;
+            if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(copy, v0.color.r, v0.color.g, v0.color.b);
             SDL_SetTextureAlphaMod(copy, v0.color.a);
             SDL_RenderCopy(sdl_, copy, from, &at);
             SDL_SetTextureColorMod(copy, 255, 255, 255);
             SDL_SetTextureAlphaMod(copy, 255);
+            if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
             return true;
         }
     }

@@ -108,7 +108,10 @@ private:
     // Whether the six indices from firstIndex are an upright quad; when draw, blits it.
     bool BlitQuad(size_t firstIndex, bool draw);
     // The batch texture's src rectangle scaled (and flipped) to w x h, made on first use.
-    SDL_Texture* Prescaled(const SDL_Rect& src, int w, int h, int flip);
+    // opaque: every pixel of the copy has full alpha.
+    SDL_Texture* Prescaled(const SDL_Rect& src, int w, int h, int flip, bool& opaque);
+    // Every pixel of the batch texture has full alpha (asked once per texture).
+    bool BatchOpaque();
     void DropPrescaled(SDL_Texture* source);  // null: all
 
     struct PrescaleKey {
@@ -122,6 +125,7 @@ private:
     struct PrescaledCopy {
         SDL_Texture* texture;
         uint64_t usedFrame;
+        bool opaque;
     };
 
     Renderer* renderer_;
@@ -144,6 +148,7 @@ private:
     float prescaleScale_ = 0;  // the frame scale the copies were made for
     uint64_t frameNumber_ = 0;
     std::unordered_map<PrescaleKey, PrescaledCopy, PrescaleHash> prescaled_;
+    std::unordered_map<SDL_Texture*, bool> opaque_;  // BatchOpaque's answers
     size_t prescaledPixels_ = 0;
 };
 
