@@ -19,6 +19,7 @@
 //                                   folder), as players have it
 //                       cpu_x_box2d this thread's CPU time instead of wall time
 //                       frames_per_turn, x_realtime (simulated play seconds per wall second)
+//                       commits_per_turn  durable store commits (each one a disk sync)
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <stdlib.h>
@@ -37,6 +38,7 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/prefs.hpp"
 #include "engine/time.hpp"
 #include "game/ball_manager.hpp"
 #include "game/balls.hpp"
@@ -178,6 +180,7 @@ void BM_Turns(benchmark::State& state) {
     const Vec2 aims[] = {{200, 900}, {520, 1000}, {360, 700}, {110, 640}, {620, 820}, {300, 1040}};
     int64_t frames = 0, turns = 0;
     const double box2dBegin = scene.engine().physics().box2dStepMilliseconds();
+    const long commitsBegin = engine::Prefs::DurableCommits();
     double begin = Seconds(), cpuBegin = CpuSeconds();
     for (auto _ : state) {
         frames += PlayTurn(scene.engine(), aims[turns % 6]);
@@ -190,6 +193,7 @@ void BM_Turns(benchmark::State& state) {
     state.counters["frames_per_turn"] = double(frames) / double(turns);
     state.counters["x_realtime"] = double(frames) * kFrame / wall;
     state.counters["box2d_ms_per_turn"] = box2d * 1000 / double(turns);
+    state.counters["commits_per_turn"] = double(engine::Prefs::DurableCommits() - commitsBegin) / double(turns);
     if (box2d > 0) {
         state.counters["x_box2d"] = wall / box2d;
         state.counters["cpu_x_box2d"] = cpu / box2d;  // the same without waiting for the disk

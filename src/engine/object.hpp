@@ -344,10 +344,14 @@ void PostMessage(std::string objectName, std::string method, std::string text);
 
 namespace engine {
 template <class T> T* SceneObject::FindObjectOfType() {
+    World& world = World::Current();
+    void* known = nullptr;
+    if (world.FoundOfType(typeid(T), known)) return static_cast<T*>(known);
     T* found = nullptr;
-    World::Current().ForEachComponent([&](Component& c) {
+    world.ForEachComponent([&](Component& c) {
         if (!found && c.object().activeInHierarchy()) found = dynamic_cast<T*>(&c);
     });
+    world.RememberFound(typeid(T), found, found, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
     return found;
 }
 template <class T> std::vector<T*> SceneObject::FindObjectsOfType() {

@@ -211,11 +211,42 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
         if (Component* c = components_[i]; c && !c->isDestroying()) fn(*c);
 }
 
+bool World::FoundOfType(std::type_index type, void*& found) {
+    for (const Found& f : found_)
+        if (f.type == type) {
+            found = f.found;
+            return true;
+        }
+    return false;
+}
+
+void World::RememberFound(std::type_index type, void* found, Component* component, bool (*isA)(Component&)) {
+    std::erase_if(found_, [&](const Found& f) { return f.type == type; });
+    found_.push_back({type, found, component, isA});
+}
+
+void World::ForgetFoundOf(SceneObject& o, bool activated) {
+    if (found_.empty()) return;
+    std::erase_if(found_, [&](const Found& f) {
+        if (f.component && f.component->object_ == &o) return true;
+        if (!activated) return false;
+        // An earlier (or the first) component of the type may be active now.
+        for (auto& c : o.components_)
+            if (f.isA(*c)) return true;
+        return false;
+    });
+}
+
+void World::ForgetFoundDestroying() {
+    std::erase_if(found_, [](const Found& f) { return f.component && f.component->destroying_; });
+}
+
 size_t World::objectCount() const {
     return size_t(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
 }
 
 void World::DestroyAllNow() {
+    found_.clear();
     for (int round = 0; round < 8; ++round) {
         for (auto& o : objects_)
             if (o && !o->parent()) ScheduleDestroy(o.get());
@@ -229,6 +260,7 @@ void World::DestroyAllNow() {
     runners_.clear();
     objects_.clear();
     components_.clear();
+    found_.clear();  // answers found by OnDestroy calls meanwhile
     pendingStart_.clear();
     updates_.clear();
     fixedUpdates_.clear();
@@ -236,6 +268,7 @@ void World::DestroyAllNow() {
 }
 
 void World::Register(Component* c) {
+    if (!found_.empty()) std::erase_if(found_, [c](const Found& f) { return f.isA(*c); });
     c->order_ = nextOrder_++;
     components_.push_back(c);
     pendingStart_.push_back(c);
@@ -271,6 +304,7 @@ void World::RefreshActive(SceneObject& o) {
     bool now = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (now == o.activeInHierarchy_) return;  // then its tree has not changed either
     o.activeInHierarchy_ = now;
+    ForgetFoundOf(o, now);
     for (Transform* c : o.transform_.children_) RefreshActive(c->owner_);
 }
 
@@ -310,12 +344,14 @@ void World::ScheduleDestroy(SceneObject* o) {
         for (Transform* c : s.transform_.children_) mark(c->owner_);
     };
     mark(*o);
+    ForgetFoundDestroying();
     destroyQueue_.push_back(o);
 }
 
 void World::ScheduleDestroy(Component* c) {
     if (!c || c->destroying_) return;
     c->destroying_ = true;
+    ForgetFoundDestroying();
     c->object_->lookups_.clear();
     componentDestroyQueue_.push_back(c);
 }
@@ -344,6 +380,7 @@ void World::DestroyTree(SceneObject* root) {
             CallDisable(*c);
         }
     }
+    ForgetFoundDestroying();
     for (SceneObject* s : tree)
         for (size_t i = 0; i < s->components_.size(); ++i) {
             Component* c = s->components_[i].get();
@@ -366,6 +403,7 @@ void World::DestroyTree(SceneObject* root) {
     std::sort(sorted.begin(), sorted.end());
     for (auto& p : objects_)
         if (p && p->destroying_ && std::binary_search(sorted.begin(), sorted.end(), p.get())) (void)p.release();
+    ForgetFoundDestroying();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
     listsDirty_ = true;
 }

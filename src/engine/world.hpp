@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/task.hpp"
@@ -46,6 +47,11 @@ public:
     SceneObject* CreateObject(std::string name, SceneObject* parent);
     void ForEachObject(const std::function<void(SceneObject&)>& fn);
     void ForEachComponent(const std::function<void(Component&)>& fn);
+    // FindObjectOfType's answers by type (null ones too): a search visits every component. An
+    // answer is let go when a component of its type is added or activated, or when the one it
+    // names is deactivated or destroyed.
+    bool FoundOfType(std::type_index type, void*& found);
+    void RememberFound(std::type_index type, void* found, Component* component, bool (*isA)(Component&));
     size_t objectCount() const;
     void DestroyAllNow();  // everything, survivors included (engine shutdown)
 
@@ -110,6 +116,16 @@ private:
     uint64_t nextOrder_ = 1;
     TaskId nextTask_ = 1;
     bool listsDirty_ = false;
+    struct Found {
+        std::type_index type;
+        void* found;           // the answer, as the type asked
+        Component* component;  // the same, or null
+        bool (*isA)(Component&);
+    };
+    // Drops the answers that a component of this object appearing or being activated could change.
+    void ForgetFoundOf(SceneObject& o, bool activated);
+    void ForgetFoundDestroying();
+    std::vector<Found> found_;  // a handful of types
     std::string activeScene_;
     std::string pendingScene_;
     bool sceneLoadPending_ = false;

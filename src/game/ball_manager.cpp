@@ -164,6 +164,8 @@ void BallManager::Update() {
 // ---------------------------------------------------------------- the turn
 
 void BallManager::NextTurn() {
+    // The new wave, its stage, the cleared aim and the saved game reach the disk as one commit.
+    Prefs::Transaction transaction;
     // A volley task still waiting after its last ball would restore an older count later.
     StopVolley();
     copyCount = 0;
@@ -321,6 +323,7 @@ void BallManager::LoadUserdata(const UserData& data) {
 }
 
 void BallManager::SaveForcedPower() {
+    Prefs::Transaction transaction;
     Prefs::SetFloat("ShootX", forcedPower.x);
     Prefs::SetFloat("ShootY", forcedPower.y);
 }
@@ -519,8 +522,13 @@ std::vector<Broker*> BallManager::ShownBalls() const {
 
 void BallManager::BallStuckCheck() {
     if (!ballParent) return;
-    for (Broker* b : ShownBalls())
-        if (!b->stoped) return;
+    // Every frame of a volley: the first ball still rolling ends the look, with no list made.
+    Transform& t = ballParent->transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        SceneObject& o = t.GetChild(i)->object();
+        if (!o.activeSelf() || o.isDestroying()) continue;
+        if (auto* b = o.GetComponent<Broker>(); b && !b->stoped) return;
+    }
     shepherdTimer += Time::deltaTime();
     if (shepherdTimer > 1) ReturnAllBall();
 }

@@ -335,6 +335,33 @@ TEST_F(ObjectTest, GetComponentSeesComponentsComeAndGo) {
     EXPECT_EQ(o->GetComponent<Quiet>(), nullptr);
 }
 
+// Answers are remembered between calls: each change that could alter one must show at once.
+TEST_F(ObjectTest, FindObjectOfTypeSeesEveryChangeAtOnce) {
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), nullptr);
+    auto* parent = SceneObject::Create("p");
+    auto* first = SceneObject::Create("a", parent)->AddComponent<Quiet>();
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), first) << "added after a miss";
+    auto* second = SceneObject::Create("b")->AddComponent<Quiet>();
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), first) << "the first in creation order";
+    parent->SetActive(false);
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), second) << "a parent deactivated";
+    parent->SetActive(true);
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), first);
+    auto* shelf = SceneObject::Create("shelf");
+    shelf->SetActive(false);
+    parent->transform().SetParent(&shelf->transform());
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), second) << "moved under an inactive object";
+    parent->transform().SetParent(nullptr);
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), first);
+    SceneObject::Destroy(first);
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), second) << "a component being destroyed";
+    driver.Frame();
+    SceneObject::Destroy(&second->object());
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), nullptr) << "an object being destroyed";
+    driver.Frame();
+    EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), nullptr);
+}
+
 TEST_F(ObjectTest, WritingTheSameTransformValueChangesNothing) {
     auto* p = SceneObject::Create("p");
     auto* c = SceneObject::Create("c", p);

@@ -52,6 +52,25 @@ TEST_F(GameTest, ATurnFiresLandsAndBringsTheNextWave) {
     EXPECT_EQ(Prefs::GetFloat("ShootX", 1), 0.f);
 }
 
+// Each disk commit is a sync: the shot's aim is one, and the next wave with its stage, its
+// cleared aim and the saved game is one, including at stages that repeat achievements.
+TEST_F(GameTest, ATurnCommitsItsShotOnceAndItsNextWaveOnce) {
+    for (int stage : {1, 120}) {
+        SCOPED_TRACE(stage);
+        Start();
+        blocks().stage = stage;
+        const long before = Prefs::DurableCommits();
+        ASSERT_TRUE(Fire({300, 900}));
+        EXPECT_EQ(Prefs::DurableCommits() - before, 1);
+        const long fired = Prefs::DurableCommits();
+        balls().NextTurn();
+        EXPECT_EQ(Prefs::DurableCommits() - fired, 1);
+        EXPECT_EQ(int(blocks().stage), stage + 1);
+        EXPECT_EQ(Prefs::GetFloat("ShootX", 1), 0.f);
+        Stop();
+    }
+}
+
 // The spin is drawn only: the ball's transform and body never turn, so a ball at rest sleeps.
 TEST_F(GameTest, ABallSpinsItsSpriteNotItsBodyAndSleepsAtRest) {
     Start();

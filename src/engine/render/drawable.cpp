@@ -104,7 +104,22 @@ SortKey Drawable::sortKey() const {
 
 // ---------------------------------------------------------------- RenderContext
 
-void RenderContext::BeginFrame(SDL_Renderer* sdl) {
+SDL_Rect FrameMap::Map(const SDL_Rect& r) const {
+    if (identity()) return r;
+    const int x0 = x + int(std::lround(float(r.x) * scale)), x1 = x + int(std::lround(float(r.x + r.w) * scale));
+    const int y0 = y + int(std::lround(float(r.y) * scale)), y1 = y + int(std::lround(float(r.y + r.h) * scale));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// Copies not drawn for this many frames are let go; past the pixel budget all of them are.
+constexpr uint64_t kPrescaleIdleFrames = 120;
+constexpr size_t kPrescaleBudgetPixels = size_t(16) << 20;
+
+}  // namespace
+
+void RenderContext::BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale) {
     sdl_ = sdl;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -112,7 +127,101 @@ void RenderContext::BeginFrame(SDL_Renderer* sdl) {
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+    batchSource_ = nullptr;
     batchPlainWhite_ = false;
+    frame_ = frame;
+    prescale_ = prescale && software_;
+    ++frameNumber_;
+    if (!prescale_) return;
+    // A window of another size wants every copy at another size.
+    if (frame.scale != prescaleScale_) DropPrescaled(nullptr);
+    prescaleScale_ = frame.scale;
+    if (frameNumber_ % kPrescaleIdleFrames == 0 || prescaledPixels_ > kPrescaleBudgetPixels) {
+        const bool all = prescaledPixels_ > kPrescaleBudgetPixels;
+        for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+            if (all || it->second.usedFrame + kPrescaleIdleFrames < frameNumber_) {
+                int w = 0, h = 0;
+                SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
+                prescaledPixels_ -= std::min(prescaledPixels_, size_t(w) * size_t(h));
+                SDL_DestroyTexture(it->second.texture);
+                it = prescaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+size_t RenderContext::PrescaleHash::operator()(const PrescaleKey& k) const {
+    size_t h = std::hash<const void*>()(k.source);
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, k.flip}) h = h * 1000003u ^ size_t(uint32_t(v));
+    return h;
+}
+
+void RenderContext::DropPrescaled(SDL_Texture* source) {
+    for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+        if (!source || it->first.source == source) {
+            SDL_DestroyTexture(it->second.texture);
+            it = prescaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!source || prescaled_.empty()) prescaledPixels_ = 0;
+}
+
+bool RenderContext::BatchOpaque() {
+    if (!batchTexture_ || !batchSource_) return false;
+    auto [it, added] = opaque_.try_emplace(batchTexture_, false);
+    if (added) {
+        const auto& px = batchSource_->image().rgba;
+        bool all = !px.empty();
+        for (size_t i = 3; all && i < px.size(); i += 4) all = px[i] == 255;
+        it->second = all;
+    }
+    return it->second;
+}
+
+SDL_Texture* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int flip, bool& opaque) {
+    const PrescaleKey key{batchTexture_, src.x, src.y, src.w, src.h, dw, dh, flip};
+    if (auto it = prescaled_.find(key); it != prescaled_.end()) {
+        it->second.usedFrame = frameNumber_;
+        opaque = it->second.opaque;
+        return it->second.texture;
+    }
+    if (!batchSource_) return nullptr;
+    const Image& image = batchSource_->image();
+    if (src.x < 0 || src.y < 0 || src.x + src.w > image.width || src.y + src.h > image.height) return nullptr;
+    // Nearest texel at each pixel's centre, as the software renderer samples.
+    std::vector<uint32_t> rgba(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+    std::vector<int> column(static_cast<size_t>(dw));
+    for (int i = 0; i < dw; ++i) {
+        int sx = std::min(src.w - 1, int((float(i) + 0.5f) * float(src.w) / float(dw)));
+        column[size_t(i)] = src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - 1 - sx : sx);
+    }
+    const auto* texels = reinterpret_cast<const uint32_t*>(image.rgba.data());
+    for (int j = 0; j < dh; ++j) {
+        int sy = std::min(src.h - 1, int((float(j) + 0.5f) * float(src.h) / float(dh)));
+        sy = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - sy : sy);
+        const uint32_t* row = texels + size_t(sy) * size_t(image.width);
+        uint32_t* out = rgba.data() + size_t(j) * size_t(dw);
+        for (int i = 0; i < dw; ++i) out[i] = row[column[size_t(i)]];
+    }
+    // RGBA32 is R, G, B, A in memory: alpha is the top byte of each little-endian word.
+    uint32_t alphas = 0xFF000000u;
+    for (uint32_t p : rgba) alphas &= p;
+    opaque = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (alphas & 0xFF000000u) == 0xFF000000u : false;
+    const Uint32 format = renderer_->textureFormat();
+    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, dw, dh);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    if (format != SDL_PIXELFORMAT_RGBA32)
+        SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_RGBA32, rgba.data(), dw * 4, format, rgba.data(), dw * 4);
+    SDL_UpdateTexture(t, nullptr, rgba.data(), dw * 4);
+    prescaled_.emplace(key, PrescaledCopy{t, frameNumber_, opaque});
+    prescaledPixels_ += size_t(dw) * size_t(dh);
+    return t;
 }
 
 void RenderContext::BeginView(const Camera* camera, const Affine2D& worldToPixels, const SDL_Rect& viewport) {
@@ -128,7 +237,7 @@ bool RenderContext::SetClip(const std::optional<Rect>& screenRect) {
         const Rect& r = *screenRect;
         int x0 = int(std::floor(r.x)), x1 = int(std::ceil(r.xMax()));
         int y0 = int(std::floor(r.y)), y1 = int(std::ceil(r.yMax()));
-        SDL_Rect clip{x0, kScreenHeight - y1, x1 - x0, y1 - y0};
+        SDL_Rect clip = frame_.Map({x0, kScreenHeight - y1, x1 - x0, y1 - y0});
         if (!SDL_IntersectRect(&viewport_, &clip, &want)) return false;
     }
     if (clipSet_ && SDL_RectEquals(&want, &clip_)) return true;
@@ -145,6 +254,7 @@ SDL_Vertex* RenderContext::AddTriangles(Texture* texture, int vertexCount, std::
     if (gpu != batchTexture_) {
         Flush();
         batchTexture_ = gpu;
+        batchSource_ = texture;
         batchPlainWhite_ = software_ && texture && texture->plainWhite();
     }
     int base = int(vertices_.size());
@@ -163,8 +273,11 @@ void RenderContext::Forget(SDL_Texture* gpu) {
     if (gpu && gpu == batchTexture_) {
         Flush();
         batchTexture_ = nullptr;
+        batchSource_ = nullptr;
         batchPlainWhite_ = false;
     }
+    if (gpu && !prescaled_.empty()) DropPrescaled(gpu);
+    if (gpu) opaque_.erase(gpu);
 }
 
 namespace {
@@ -208,6 +321,35 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
     const SDL_FRect dst{std::min(v0.position.x, v1.position.x), std::min(v0.position.y, v2.position.y), std::fabs(dx),
                         std::fabs(dy)};
     const int flip = ((dx > 0) != (u1 > u0) ? SDL_FLIP_HORIZONTAL : 0) | ((dy > 0) != (t2 > t0) ? SDL_FLIP_VERTICAL : 0);
+    if (prescale_) {
+        // Whole target pixels: SDL truncates a float rectangle, and blends unscaled only at
+        // exactly the source's size.
+        const int x0 = int(std::lround(dst.x)), x1 = int(std::lround(dst.x + dst.w));
+        const int y0 = int(std::lround(dst.y)), y1 = int(std::lround(dst.y + dst.h));
+        const SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+        if (at.w <= 0 || at.h <= 0) return true;
+        SDL_Texture* copy = batchTexture_;
+        const SDL_Rect* from = &src;
+        bool opaque = false;
+        if (at.w != src.w || at.h != src.h || flip) {
+            copy = Prescaled(src, at.w, at.h, flip, opaque);
+            from = nullptr;
+        } else {
+            opaque = BatchOpaque();
+        }
+        if (copy) {
+            // Opaque pixels at full alpha cover what is below: a copy, not a blend.
+            const bool plain = opaque && v0.color.a == 255;
+            if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(copy, v0.color.r, v0.color.g, v0.color.b);
+            SDL_SetTextureAlphaMod(copy, v0.color.a);
+            SDL_RenderCopy(sdl_, copy, from, &at);
+            SDL_SetTextureColorMod(copy, 255, 255, 255);
+            SDL_SetTextureAlphaMod(copy, 255);
+            if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+            return true;
+        }
+    }
     SDL_SetTextureColorMod(batchTexture_, v0.color.r, v0.color.g, v0.color.b);
     SDL_SetTextureAlphaMod(batchTexture_, v0.color.a);
     if (flip)

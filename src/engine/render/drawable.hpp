@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -60,6 +61,16 @@ struct SortKey {
 };
 bool DrawsBefore(const SortKey& x, const SortKey& y);
 
+// Where the 720x1280 frame lands on the target: design pixel p goes to offset + p * scale. The
+// identity offscreen; in a window, the letterboxed rectangle at the window's own size.
+struct FrameMap {
+    float scale = 1;
+    int x = 0, y = 0;
+    bool identity() const { return scale == 1 && x == 0 && y == 0; }
+    // A rectangle of design pixels (SDL orientation) in target pixels, edges rounded.
+    SDL_Rect Map(const SDL_Rect& r) const;
+};
+
 class RenderContext {
 public:
     Renderer& renderer() const { return *renderer_; }
@@ -84,7 +95,9 @@ public:
 private:
     friend class Renderer;
     explicit RenderContext(Renderer& r) : renderer_(&r) {}
-    void BeginFrame(SDL_Renderer* sdl);
+    // prescale: scaled upright quads blit from copies made at their drawn size (a window on a
+    // software renderer, where SDL's scaled blend costs several times an unscaled one).
+    void BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale);
     void BeginView(const Camera* camera, const Affine2D& worldToPixels, const SDL_Rect& viewport);
     // Clip in screen pixels (origin bottom-left), intersected with the view; false when empty.
     bool SetClip(const std::optional<Rect>& screenRect);
@@ -94,6 +107,26 @@ private:
     void FlushAsBlits();
     // Whether the six indices from firstIndex are an upright quad; when draw, blits it.
     bool BlitQuad(size_t firstIndex, bool draw);
+    // The batch texture's src rectangle scaled (and flipped) to w x h, made on first use.
+    // opaque: every pixel of the copy has full alpha.
+    SDL_Texture* Prescaled(const SDL_Rect& src, int w, int h, int flip, bool& opaque);
+    // Every pixel of the batch texture has full alpha (asked once per texture).
+    bool BatchOpaque();
+    void DropPrescaled(SDL_Texture* source);  // null: all
+
+    struct PrescaleKey {
+        SDL_Texture* source;
+        int x, y, w, h, dw, dh, flip;
+        bool operator==(const PrescaleKey&) const = default;
+    };
+    struct PrescaleHash {
+        size_t operator()(const PrescaleKey& k) const;
+    };
+    struct PrescaledCopy {
+        SDL_Texture* texture;
+        uint64_t usedFrame;
+        bool opaque;
+    };
 
     Renderer* renderer_;
     SDL_Renderer* sdl_ = nullptr;
@@ -103,12 +136,20 @@ private:
     SDL_Rect clip_{};
     bool clipSet_ = false;
     SDL_Texture* batchTexture_ = nullptr;
+    Texture* batchSource_ = nullptr;  // whose pixels batchTexture_ holds
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;
     bool software_ = false;  // SDL draws with the CPU: an upright textured quad blits faster
     int textureWidth_ = 0, textureHeight_ = 0;  // of batchTexture_
     bool batchPlainWhite_ = false;              // its pixels are all opaque white: quads fill
+    FrameMap frame_;
+    bool prescale_ = false;
+    float prescaleScale_ = 0;  // the frame scale the copies were made for
+    uint64_t frameNumber_ = 0;
+    std::unordered_map<PrescaleKey, PrescaledCopy, PrescaleHash> prescaled_;
+    std::unordered_map<SDL_Texture*, bool> opaque_;  // BatchOpaque's answers
+    size_t prescaledPixels_ = 0;
 };
 
 // Base of everything the renderer draws. Registered from construction to destruction; drawn

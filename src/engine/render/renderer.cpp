@@ -196,8 +196,8 @@ bool Renderer::CreateWindowRenderer(RendererKind kind) {
         if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdl_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
         if (!sdl_) return false;
-        // The frame is drawn straight into the window, scaled from the design size.
-        SDL_RenderSetLogicalSize(sdl_, kWidth, kHeight);
+        // The frame is drawn straight into the window in its own pixels (see WindowFrame): with
+        // SDL's logical scaling every software blit would be a scaled one.
     }
     kind_ = kind;
     return true;
@@ -206,6 +206,7 @@ bool Renderer::CreateWindowRenderer(RendererKind kind) {
 Renderer::~Renderer() {
     // Destroying the SDL renderer frees every texture made on it; textures see the new
     // generation and never touch their stale handles.
+    if (sdl_) context_.DropPrescaled(nullptr);
     if (frame_) SDL_DestroyTexture(frame_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (windowSdl_) SDL_DestroyRenderer(windowSdl_);
@@ -217,6 +218,28 @@ Renderer::~Renderer() {
 }
 
 Renderer* Renderer::Current() { return g_renderer; }
+
+FrameMap Renderer::WindowFrame() const {
+    FrameMap frame;
+    int w = 0, h = 0;
+    if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return frame;
+    frame.scale = std::min(float(w) / float(kWidth), float(h) / float(kHeight));
+    frame.x = (w - int(std::lround(float(kWidth) * frame.scale))) / 2;
+    frame.y = (h - int(std::lround(float(kHeight) * frame.scale))) / 2;
+    return frame;
+}
+
+Vec2 Renderer::WindowToDesign(float x, float y) const {
+    // A streaming window's renderer has a logical size: SDL hands over logical points.
+    if (kind_ == RendererKind::Streaming || !window_) return Design(x, y);
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(sdl_, &pw, &ph) != 0 || ww <= 0 || wh <= 0) return Design(x, y);
+    // High-DPI: window points to output pixels.
+    const float px = x * float(pw) / float(ww), py = y * float(ph) / float(wh);
+    const FrameMap f = WindowFrame();
+    return Design((px - float(f.x)) / f.scale, (py - float(f.y)) / f.scale);
+}
 
 void Renderer::SyncTextInput() {
     bool want = Input::textInputActive();
@@ -244,18 +267,19 @@ std::vector<AppEvent> Renderer::PollEvents() {
                     case SDL_WINDOWEVENT_RESTORED: out.push_back(AppEvent::Resume); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(AppEvent::FocusLost); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(AppEvent::FocusGained); break;
-                    default: break;  // resizes: the logical size keeps the letterbox right
+                    default: break;  // resizes: each frame is laid out at the window's size
                 }
                 break;
             // Touches also arrive as synthetic mouse events; those are skipped.
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectPointerMove(Design(float(e.motion.x), float(e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::InjectPointerMove(WindowToDesign(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int button = MapButton(e.button.button);
                 if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
-                Vec2 p = Design(float(e.button.x), float(e.button.y));
+                Vec2 p = WindowToDesign(float(e.button.x), float(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     Input::InjectPointerDown(p, button);
                 else
@@ -271,12 +295,18 @@ std::vector<AppEvent> Renderer::PollEvents() {
                 // Finger coordinates are normalised to the window, not logical.
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(window_, &ww, &wh);
-                float lx = 0, ly = 0;
-                SDL_RenderWindowToLogical(windowSdl_ ? windowSdl_ : sdl_, int(e.tfinger.x * float(ww)), int(e.tfinger.y * float(wh)), &lx, &ly);
+                Vec2 p;
+                if (windowSdl_) {
+                    float lx = 0, ly = 0;
+                    SDL_RenderWindowToLogical(windowSdl_, int(e.tfinger.x * float(ww)), int(e.tfinger.y * float(wh)), &lx, &ly);
+                    p = Design(lx, ly);
+                } else {
+                    p = WindowToDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                }
                 TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                    : e.type == SDL_FINGERUP   ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
-                Input::InjectTouch(int(e.tfinger.fingerId), phase, Design(lx, ly));
+                Input::InjectTouch(int(e.tfinger.fingerId), phase, p);
                 break;
             }
             case SDL_KEYDOWN:
@@ -331,9 +361,12 @@ void Renderer::DrawFrame(bool intoWindow) {
     // Straight into a window of another shape, the clear also paints the letterbox bars, which
     // stay black.
     bool bars = false;
+    FrameMap frame;
     if (intoWindow) {
+        frame = WindowFrame();
         int w = 0, h = 0;
-        bars = SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || int64_t(w) * kHeight != int64_t(h) * kWidth;
+        bars = SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || frame.x != 0 || frame.y != 0 ||
+               int(std::lround(float(kWidth) * frame.scale)) != w || int(std::lround(float(kHeight) * frame.scale)) != h;
     }
     if (!bars && !cameras.empty() && cameras[0]->clearFlags == CameraClearFlags::SolidColor) {
         Rect pr = cameras[0]->pixelRect();
@@ -348,13 +381,13 @@ void Renderer::DrawFrame(bool intoWindow) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_RenderClear(sdl_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    context_.BeginFrame(sdl_);
-    for (size_t i = 0; i < cameras.size(); ++i) DrawView(cameras[i], i == 0 && cameraCleared);
-    DrawView(nullptr, false);
+    context_.BeginFrame(sdl_, frame, intoWindow);
+    for (size_t i = 0; i < cameras.size(); ++i) DrawView(cameras[i], i == 0 && cameraCleared, frame);
+    DrawView(nullptr, false, frame);
     SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
-void Renderer::DrawView(const Camera* camera, bool cleared) {
+void Renderer::DrawView(const Camera* camera, bool cleared, const FrameMap& frame) {
     SDL_Rect viewport{0, 0, kWidth, kHeight};
     Affine2D map{1, 0, 0, -1, 0, float(kHeight)};  // design pixels, y up
     if (camera) {
@@ -365,6 +398,12 @@ void Renderer::DrawView(const Camera* camera, bool cleared) {
         SDL_Rect screen{0, 0, kWidth, kHeight};
         if (!SDL_IntersectRect(&viewport, &screen, &viewport)) return;
         map = camera->WorldToPixels();
+    }
+    if (!frame.identity()) {
+        viewport = frame.Map(viewport);
+        map = Affine2D{frame.scale, 0, 0, frame.scale, float(frame.x), float(frame.y)} * map;
+    }
+    if (camera) {
         if (camera->clearFlags == CameraClearFlags::SolidColor && !cleared) {
             const Color& bg = camera->backgroundColor;
             SDL_Color c = ToSdlColor(bg);
@@ -439,7 +478,7 @@ Image Renderer::ReadWindow() {
         SDL_SetRenderTarget(sdl_, nullptr);
         DrawFrame(true);
     }
-    SDL_RenderSetLogicalSize(shown, 0, 0);
+    if (windowSdl_) SDL_RenderSetLogicalSize(shown, 0, 0);
     image.width = w;
     image.height = h;
     image.rgba.resize(size_t(w) * size_t(h) * 4);
@@ -447,7 +486,7 @@ Image Renderer::ReadWindow() {
         Log::Error(SdlError("Renderer: cannot read the window"));
         image = {};
     }
-    SDL_RenderSetLogicalSize(shown, kWidth, kHeight);
+    if (windowSdl_) SDL_RenderSetLogicalSize(shown, kWidth, kHeight);
     return image;
 }
 

@@ -76,7 +76,11 @@ private:
     bool OpenWindow(const RendererOptions& options);
     bool CreateWindowRenderer(RendererKind kind);
     void DrawFrame(bool intoWindow);
-    void DrawView(const Camera* camera, bool cleared);
+    void DrawView(const Camera* camera, bool cleared, const FrameMap& frame);
+    // The letterboxed frame in the window's pixels (the identity when the size is unknown).
+    FrameMap WindowFrame() const;
+    // A point of the window (SDL's window coordinates) in design pixels, y up.
+    Vec2 WindowToDesign(float x, float y) const;
     void SyncTextInput();
     Image ReadWindow();
 
