@@ -1,6 +1,5 @@
 #include "scenes.hpp"
 
-#include "ci_scene.hpp"
 #include "gallery/ads_demo.hpp"
 #include "gallery/flow_popups.hpp"
 #include "gallery/purchase_sample.hpp"
@@ -9,9 +8,14 @@
 #include "gallery/sprite_gallery.hpp"
 #include "gallery/widget_gallery.hpp"
 #include "game/game_manager.hpp"
+#include "gallery/bouncing_balls.hpp"
+#include "menu/main_scene.hpp"
+#include "ui/scene_ci.hpp"
 
 void RegisterScenes() {
-    RegisterCiScene();
+    RegisterSceneCi();
+    menu::RegisterMainScene();
+    RegisterBouncingBalls();
     RegisterWidgetGallery();
     RegisterSpriteGallery();
     RegisterServerValueSample();
