@@ -29,6 +29,7 @@
 #include "ui/popup_five_star.hpp"
 #include "ui/popup_openers.hpp"
 #include "ui/popup_policy.hpp"
+#include "ui/scene_ci.hpp"
 #include "ui/scene_controller.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
@@ -91,6 +92,7 @@ void SceneMain::Awake() { m_MEDIA = TYPE_MEDIA::NONE; }
 
 void SceneMain::Start() {
     G::Init();
+    SceneCi::LoadTarkelJson();
     Net_ST::I().Connect(true, this);
     Net_ST::I().Regist_AlertForm(this);
     STD::I().m_isView_MainPolicy = VIEW_STATE::NONE;
@@ -172,7 +174,12 @@ void SceneMain::SetState(State s) {
         StartTask(Check_Login_Social(pass));
         break;
     case State::CHECK_JOIN:
-        if (NetSocket* host = net.Socket()) {
+        // A saved guest whose login failed on a time-out or a lost connection is kept: the menu
+        // goes on offline and the next entry logs in with it again.
+        if (!net.LOADTEXT("LOGIN_UID", "").empty()) {
+            engine::Log::Warning("게스트 계정 유지: 가입 대신 오프라인 진행");
+            SetState(State::GET_DATA);
+        } else if (NetSocket* host = net.Socket()) {
             engine::Ref<SceneMain> self(this);
             host->StartTask(net.QUICK_JOIN([self, pass](Net_Result r) {
                 if (self) self->SetStateFrom(pass, r.IsSuccess ? State::CHECK_LOGIN : State::GET_DATA);

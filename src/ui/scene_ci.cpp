@@ -8,6 +8,7 @@
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/parse.hpp"
+#include "engine/resources.hpp"
 #include "net/net_st.hpp"
 #include "net/script_net.hpp"
 #include "sprite/af_sprite_ani.hpp"
@@ -31,9 +32,19 @@ int SceneCi::ClientVersion() {
     return IsIPhone() ? G::BuildSettings().ApkVersion_APPLE : G::BuildSettings().ApkVersion_GOOGLE;
 }
 
+void SceneCi::LoadTarkelJson() {
+    std::string& json = STD::I().m_tarkel_json;
+    if (!json.empty()) return;
+    if (auto text = engine::Resources::LoadText("Json/TarkelJson"))
+        json = *text;
+    else
+        engine::Log::Error("Json/TarkelJson 없음");
+}
+
 void SceneCi::Awake() {
     // Touching the options first reads the local store, which makes the server client.
     m_UI_SATATE = UI_STATE::CREATED;
+    LoadTarkelJson();
     STD::I().m_isView_MainPolicy = VIEW_STATE::NONE;
 }
 
@@ -69,7 +80,8 @@ void SceneCi::Update() {
         }
         break;
     case UI_STATE::CALL_VER:
-        if (!Net_ST::I().IsConnect()) m_UI_SATATE = UI_STATE::CHECK_POLICY;
+        // An outdated client keeps its update popup when the connection drops.
+        if (!Net_ST::I().IsConnect() && !updateAsked_) m_UI_SATATE = UI_STATE::CHECK_POLICY;
         break;
     case UI_STATE::CHECK_POLICY:
         Show_Policy();
@@ -108,7 +120,8 @@ engine::Task SceneCi::CheckVer() {
         co_return;
     }
     STD::I().m_server_app_ver = *serverVersion;
-    if (clientVersion < *serverVersion) {
+    updateAsked_ = clientVersion < *serverVersion;
+    if (updateAsked_) {
         STM::I().PopupOk(this, m_PopupParent ? &m_PopupParent->transform() : nullptr, "클라이언트 업데이트",
                          "신규 클라이언트가 업로드 되었습니다.\n스토어로 이동합니다", "CallBack", "ok_업데이트");
         co_return;

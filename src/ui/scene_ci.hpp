@@ -40,6 +40,8 @@ public:
 
     // The client's own version number on this platform.
     static int ClientVersion();
+    // STD.m_tarkel_json from the shipped "Json/TarkelJson", when nothing has set it.
+    static void LoadTarkelJson();
 
 private:
     engine::Task CheckVer();
@@ -47,6 +49,7 @@ private:
     engine::SceneObject* Make_Popup(const engine::TemplateRef& popup, bool isMust);
     void GoOffline();
     static bool IsAndroidOutsideKorean();
+    bool updateAsked_ = false;  // the update popup is up or its store page was opened
 };
 
 // Registers "CiScene" (the logo scene).
