@@ -51,7 +51,7 @@ void MainSceneManager::OnAppPause() {
 engine::Task MainSceneManager::ShowAd() {
     BaseInterstitialAd* ad = nullptr;
     try {
-        ad = G::Ads().InterstitialAd();
+        ad = m_interstitial ? m_interstitial() : G::Ads().InterstitialAd();
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("ShowAd: ") + e.what());
     }

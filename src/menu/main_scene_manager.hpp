@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 #include "widgets/events.hpp"
 
+class BaseInterstitialAd;
 namespace widgets {
 class UILabel;
 }
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::SceneObject> m_ClearCountObj, m_StarCounter;
     bool blockButton = false;
     engine::TaskId m_pauseAdShowCoroutine = 0;
+    // The interstitial it shows: the ad hub's (tests give their own).
+    std::function<BaseInterstitialAd*()> m_interstitial;
 
     MainSceneManager();
 
