@@ -537,10 +537,11 @@ void NetSocket::Route(const std::string& line) {
     if (!reply) {
         static constexpr std::pair<const char*, MSG_TYPE> kMarkers[] = {
             {"ALERT|", MSG_TYPE::SERVER_ALERT}, {"CHAT|", MSG_TYPE::CHAT_MSG}, {"PVP_M|", MSG_TYPE::PVP_MSG}};
+        // A push begins with its marker; a marker further on is text (a chat line may hold
+        // "ALERT|" or "CHAT|x|" and is still that chat line, from that speaker).
         for (const auto& [marker, type] : kMarkers) {
-            const size_t at = line.rfind(marker);
-            if (at == std::string::npos) continue;
-            client().SYSTEM_MESSAGE(type, line.substr(at + std::strlen(marker)));
+            if (!StartsWith(line, marker)) continue;
+            client().SYSTEM_MESSAGE(type, line.substr(std::strlen(marker)));
             return;
         }
         reply = inFlight;

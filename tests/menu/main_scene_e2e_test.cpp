@@ -182,6 +182,16 @@ TEST_F(MainSceneRoadTest, LosingTheConnectionMidChainEndsItAndALateLoginCannotPu
     EXPECT_EQ(Menu()->m_UI_SATATE, State::READY_TOUCH);
 }
 
+TEST_F(MainSceneRoadTest, OnAnIPhoneGameCenterCountsAsSignedOutAndTheChainGoesOn) {
+    engine::Device::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    server->SetPublicValue("ver_ios", "1");
+    STD::I().SetMAINMENU_POLICY(true);
+    ASSERT_TRUE(engine::Scenes::BuildNow("CiScene"));
+    ASSERT_TRUE(Await(MenuReady, std::chrono::seconds(60)));
+    EXPECT_EQ(Index("li"), std::string::npos) << "no platform account to link";
+    EXPECT_EQ(net().LOADTEXT("SOCIAL_TYPE", ""), "");
+}
+
 TEST_F(MainSceneRoadTest, AnOutdatedClientKeepsItsUpdatePopupWhenTheConnectionDrops) {
     server->SetPublicValue("ver_and", "2");
     ASSERT_TRUE(engine::Scenes::BuildNow("CiScene"));
