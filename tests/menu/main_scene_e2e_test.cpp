@@ -13,6 +13,7 @@
 #include "menu/scene_main.hpp"
 #include "net/net_fixture.hpp"
 #include "scenes.hpp"
+#include "sprite/af_sprite_ani.hpp"
 #include "ui/popup_policy.hpp"
 #include "ui/scene_ci.hpp"
 #include "ui/scene_controller.hpp"
@@ -190,6 +191,37 @@ TEST_F(MainSceneRoadTest, OnAnIPhoneGameCenterCountsAsSignedOutAndTheChainGoesOn
     ASSERT_TRUE(Await(MenuReady, std::chrono::seconds(60)));
     EXPECT_EQ(Index("li"), std::string::npos) << "no platform account to link";
     EXPECT_EQ(net().LOADTEXT("SOCIAL_TYPE", ""), "");
+}
+
+TEST_F(MainSceneRoadTest, TheFreeBoxRewardIsToldOnlyAfterBothValuesAreStored) {
+    ASSERT_TRUE(engine::Scenes::BuildNow("MainScene"));
+    for (bool spendFails : {false, true}) {
+        SCOPED_TRACE(spendFails ? "the spend fails" : "both stored");
+        if (spendFails) server->On("ad", [](const auto&) { return Response::Msg(12); });
+        ASSERT_TRUE(Await(MenuReady, std::chrono::seconds(60)));
+        engine::Device::SetPlatform(engine::RuntimePlatform::LinuxEditor);
+        net().INVEN_HEART2 = 3;
+        driver->Frames(2);
+        SceneMain* menu = Menu();
+        ASSERT_EQ(menu->m_RewardBox_Time->GetAnimationID(), 40009);
+        server->ClearReceived();
+        menu->Show_Gacha_Time();
+        EXPECT_TRUE(SceneObject::Find("PopupLoading")) << "the loading popup covers the wait";
+        ASSERT_TRUE(Await([&] { return !SceneObject::Find("PopupLoading"); }, std::chrono::seconds(20)));
+        const auto adds = server->received("ad");
+        if (spendFails) {
+            ASSERT_EQ(adds.size(), 1u);
+            EXPECT_EQ(menu->m_PopupParent->transform().childCount(), 0) << "no reward told";
+        } else {
+            ASSERT_EQ(adds.size(), 2u);
+            EXPECT_EQ(adds[0].rest, "heart2|-1");
+            EXPECT_EQ(adds[1].rest, "gem|50");
+            EXPECT_EQ(menu->m_PopupParent->transform().childCount(), 1) << "the reward dialog";
+        }
+        engine::Device::SetPlatform(engine::RuntimePlatform::Android);
+        engine::Scenes::LoadScene("MainScene");
+        driver->Frames(2);
+    }
 }
 
 TEST_F(MainSceneRoadTest, AnOutdatedClientKeepsItsUpdatePopupWhenTheConnectionDrops) {

@@ -130,6 +130,34 @@ TEST_F(MenuSceneTest, TheRateTheAppCounterOpensItsPopupOnTheFifthPass) {
     }
 }
 
+TEST_F(MenuSceneTest, TheValueFetchLeavesTheWalletAloneForABrokenGemAndStillRuns) {
+    struct Case {
+        const char* gem;
+        int wallet;
+    } cases[] = {{"", 9}, {"abc", 9}, {"12", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gem);
+        Net_ST& net = Net_ST::I();
+        net.INVEN_GEM = 9;
+        net.death_stage = 0;
+        STD::I().m_myNick.clear();
+        net.SAVETEXT("PRIVATE_VALUE_gem", c.gem);
+        net.SAVETEXT("PRIVATE_VALUE_nick", "kim");
+        net.SAVETEXT("PRIVATE_VALUE_death_stage", "4");
+        auto* menu = SceneObject::Create("SceneMain", root)->AddComponent<SceneMain>();
+        menu->m_PopupParent = parent;
+        menu->SetState(SceneMain::UI_STATE::GET_DATA);
+        driver->Frames(2);
+        EXPECT_EQ(int(net.INVEN_GEM), c.wallet);
+        EXPECT_EQ(STD::I().m_myNick, "kim");
+        EXPECT_EQ(net.death_stage, 4);
+        SceneObject::Destroy(&menu->object());
+        for (int i = parent->transform().childCount() - 1; i >= 0; --i)
+            SceneObject::Destroy(&parent->transform().GetChild(i)->object());
+        driver->Frames(2);
+    }
+}
+
 TEST_F(MenuSceneTest, APushRewardWithoutAStoredSlotStoresOneAndPaysNothing) {
     auto* menu = SceneObject::Create("SceneMain", root)->AddComponent<SceneMain>();
     menu->m_PopupParent = parent;
