@@ -21,6 +21,7 @@
 #include "net/net_st.hpp"
 #include "net/nick_name_checker.hpp"
 #include "net/script_net.hpp"
+#include "plugins/facebook_sdk.hpp"
 #include "services/ads_manager.hpp"
 #include "services/base_reward_ad.hpp"
 #include "services/custom_banner_ad.hpp"
@@ -453,7 +454,14 @@ engine::Task SceneMain::Check_Login_Social(int pass) {
     const std::string pushType = IsIPhone() ? "ios_free" : IsAndroid() ? "android_free" : "pc_web";
     auto sender = std::make_shared<ScriptNet>();
     auto result = std::make_shared<Net_ST::QueueObj>();
-    net.Call_SocialLogin(sender, type, id, "", pushType);
+    // Facebook's sign-in token goes with its login when the SDK holds one for this id.
+    std::string token;
+    if (type == "facebook")
+        if (const auto current = plugins::FacebookSdk::CurrentAccessToken())
+            if (current->userId == id && current->tokenString.find('|') == std::string::npos &&
+                net::CanQuote(current->tokenString))
+                token = current->tokenString;
+    net.Call_SocialLogin(sender, type, id, token, pushType);
     co_await net.Receive_Coroutine(sender, result);
     if (result->IsError == ERR::NONE && result->m_msg_receive) {
         MSG_paser& reply = *result->m_msg_receive;
