@@ -1,7 +1,7 @@
 #include "scenes.hpp"
 
-#include "ci_scene.hpp"
 #include "gallery/ads_demo.hpp"
+#include "gallery/bouncing_balls.hpp"
 #include "gallery/community_popups.hpp"
 #include "gallery/flow_popups.hpp"
 #include "gallery/native_ads_demo.hpp"
@@ -14,9 +14,13 @@
 #include "gallery/widget_gallery.hpp"
 #include "game/game_manager.hpp"
 #include "menu/community_templates.hpp"
+#include "menu/main_scene.hpp"
+#include "ui/scene_ci.hpp"
 
 void RegisterScenes() {
-    RegisterCiScene();
+    RegisterSceneCi();
+    menu::RegisterMainScene();
+    RegisterBouncingBalls();
     RegisterWidgetGallery();
     RegisterSpriteGallery();
     RegisterServerValueSample();

@@ -29,8 +29,8 @@ public:
     std::string m_myNewMail = "0";
     int m_attendanceCount = 0;
     int m_server_app_ver = 0;
-    // The framework configuration JSON ("check_social", "view_moregame", "facebook_ad"); nothing
-    // fills it, so its readers see the empty text.
+    // The framework configuration JSON ("check_social", "view_moregame", "facebook_ad"), read
+    // from the shipped "Json/TarkelJson" by the logo scene and the main menu.
     std::string m_tarkel_json;
     bool m_isBGM = true;
     bool m_isFX = true;

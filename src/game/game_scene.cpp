@@ -23,6 +23,7 @@
 #include "game/block_manager.hpp"
 #include "game/field_items.hpp"
 #include "game/game_manager.hpp"
+#include "game/game_scene.hpp"
 #include "game/game_services.hpp"
 #include "game/play_fx.hpp"
 #include "game/play_screen.hpp"
@@ -389,19 +390,24 @@ void AddWall(SceneObject* field, const std::string& name, Vec2 centre, Vec2 size
     o->AddComponent<BoxCollider2D>(size)->SetSharedMaterial({0, 1});
 }
 
-void BuildGameScene() {
+}  // namespace
+
+GameHalf BuildGameHalf(SceneObject* worldRoot) {
     DefineLayers();
+    GameHalf half;
+    half.world = worldRoot;
     auto* cam = SceneObject::Create("Main Camera");
+    half.camera = cam;
     cam->SetTag("MainCamera");
     cam->transform().SetPosition({0, 0, -10});
     auto* camera = cam->AddComponent<Camera>();
     camera->orthographicSize = 5;
     camera->backgroundColor = Color::FromBytes(22, 26, 44);
 
-    auto* root = SceneObject::Create("GameManager");
+    auto* root = SceneObject::Create("GameManager", worldRoot);
     auto* gm = root->AddComponent<GameManager>();
 
-    auto* fieldObj = SceneObject::Create("Field");
+    auto* fieldObj = SceneObject::Create("Field", worldRoot);
     fieldObj->transform().SetPosition({0, kFieldWorldY, 0});
     fieldObj->transform().SetLocalScale({kFieldScale, kFieldScale, 1});
     Vec2 size = kFieldMax - kFieldMin, mid = (kFieldMax + kFieldMin) * 0.5f;
@@ -414,7 +420,7 @@ void BuildGameScene() {
     AddWall(fieldObj, "Ceiling", {0, kFieldMax.y + 20}, {900, 40});
 
     // HUD labels and the star label parent.
-    auto* hudLabels = SceneObject::Create("Hud");
+    auto* hudLabels = SceneObject::Create("Hud", worldRoot);
     hudLabels->transform().SetPosition({0, 4.55f, 0});
     auto* score = AddText(hudLabels, 56, kHudChar, 12, Color::FromBytes(240, 240, 250));
     score->text = "0";
@@ -479,7 +485,7 @@ void BuildGameScene() {
     SceneObject* popup = &hud.continueUI->object();
 
     // The play background with its music; the tall-screen fit scales it and the camera.
-    auto* back = SceneObject::Create("Background");
+    auto* back = SceneObject::Create("Background", worldRoot);
     back->transform().SetPosition({0, 0, 5});
     auto* paper = AddSprite(back, LoadSprite("Image/BG/play_0", 720.f / 128), -10);
     auto* music = back->AddComponent<AudioSource>();
@@ -510,8 +516,13 @@ void BuildGameScene() {
     gm->m_BallSupport = ballSupport;
     gm->m_BlockSupport = bs;
     gm->m_FieldSupport = fs;
+    half.uiRoot = hud.root;
+    half.manager = gm;
+    return half;
 }
 
+namespace {
+void BuildGameScene() { BuildGameHalf(nullptr); }
 }  // namespace
 
 void RegisterGameScene() {

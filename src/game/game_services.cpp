@@ -12,6 +12,7 @@
 #include "services/custom_banner_ad.hpp"
 #include "services/game_service.hpp"
 #include "app/platform_manager.hpp"
+#include "ui/scene_controller.hpp"
 #include "ui/stm.hpp"
 
 namespace {
@@ -62,7 +63,11 @@ GameServices GameServices::Defaults() {
             if (G::Platform().Game()) G::Platform().Game()->ReportLeaderboardScore(key, value);
         });
     };
-    s.InGame = [] { return true; };
+    // In "Game" there is no controller: the play half is all there is.
+    s.InGame = [] {
+        SceneController* c = SceneController::Registered();
+        return !c || c->CurrentScene() == SceneController::SceneList::InGame;
+    };
     s.Curtain = [](engine::Transform* parent, bool out, const std::string& scene) {
         bool startedUp = false;
         IfMade([&] {

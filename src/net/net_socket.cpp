@@ -537,7 +537,8 @@ void NetSocket::Route(const std::string& line) {
     if (!reply) {
         static constexpr std::pair<const char*, MSG_TYPE> kMarkers[] = {
             {"ALERT|", MSG_TYPE::SERVER_ALERT}, {"CHAT|", MSG_TYPE::CHAT_MSG}, {"PVP_M|", MSG_TYPE::PVP_MSG}};
-        // A push is a line that begins with its marker; chat text may hold any marker.
+        // A push begins with its marker; a marker further on is text (a chat line may hold
+        // "ALERT|" or "CHAT|x|" and is still that chat line, from that speaker).
         for (const auto& [marker, type] : kMarkers) {
             if (!StartsWith(line, marker)) continue;
             client().SYSTEM_MESSAGE(type, line.substr(std::strlen(marker)));

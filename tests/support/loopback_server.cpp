@@ -162,6 +162,10 @@ struct LoopbackServer::Impl {
     int acceptedCount = 0;
     int openCount = 0;
     std::map<std::string, Account> accounts;
+    // "type:id" of a linked platform account -> the game account ("li", "login_s").
+    std::map<std::string, std::string> socialLinks;
+    // The answer to "m_s_admin" ("fail": no complaint mail address on the server).
+    std::string adminMailAnswer = "ok";
     std::map<std::string, std::string> publicValues;
     std::map<std::string, std::string> publicFields;
     Notice notices[2];
@@ -543,6 +547,44 @@ struct LoopbackServer::Impl {
                                          value("flag", "none"), value("gem", "0"), value("gold", "0"), "5:0:5:5:0:5",
                                          "0", std::to_string(logins), "0"}));
         }
+        if (c == "login_s") {
+            // social type | social id | token | language | push type
+            auto link = socialLinks.find(arg(0) + ":" + arg(1));
+            if (link == socialLinks.end()) return Response::Msg(13);
+            auto it = accounts.find(link->second);
+            if (it == accounts.end()) return Response::Msg(13);
+            s.account = it->first;
+            auto& v = it->second.values;
+            const int logins = ++it->second.logins;
+            return Response::Reply(Join({it->second.uid, it->second.id, arg(0), arg(1), net::CPC(v["nick"]), "none",
+                                         v["gem"].empty() ? "0" : v["gem"], "0", "5:0:5:5:0:5", "0",
+                                         std::to_string(logins), "0"}));
+        }
+        if (c == "li") {
+            // social type | social id [| del]: only for a logged-in account
+            if (s.account.empty()) return Response::Msg(11);
+            const std::string key = arg(0) + ":" + arg(1);
+            if (arg(2) == "del") {
+                socialLinks.erase(key);
+                return Response::Reply("ok");
+            }
+            auto link = socialLinks.find(key);
+            if (link != socialLinks.end() && link->second != s.account) return Response::Msg(15);
+            socialLinks[key] = s.account;
+            return Response::Reply("ok");
+        }
+        if (c == "m_s_admin") return Response::Reply(adminMailAnswer);
+        if (c == "inven" && arg(0) == "money") {
+            auto me = accounts.find(s.account);
+            if (s.account.empty() || me == accounts.end()) return Response::Err(11);
+            auto& v = me->second.values;
+            auto value = [&v](const std::string& key, const std::string& fallback) {
+                auto found = v.find(key);
+                return found == v.end() || found->second.empty() ? fallback : found->second;
+            };
+            return Response::Reply("money|" + value("gem", "0") + "|" + value("gold", "0") + "|5:0:5:" +
+                                   value("heart2", "3") + ":0:3|");
+        }
         if (c == "pay_ad") return Response::Reply("ok");
         if (c == "logout") {
             s.account.clear();
@@ -739,6 +781,16 @@ void LoopbackServer::SetNotice(int number, const std::string& text, const std::s
     if (number != 1 && number != 2) return;
     std::lock_guard lock(impl_->mutex);
     impl_->notices[number - 1] = {text, version};
+}
+
+void LoopbackServer::LinkSocial(const std::string& type, const std::string& socialId, const std::string& accountId) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->socialLinks[type + ":" + socialId] = accountId;
+}
+
+void LoopbackServer::SetAdminMailAnswer(const std::string& answer) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->adminMailAnswer = answer;
 }
 
 std::optional<LoopbackServer::Account> LoopbackServer::FindAccount(const std::string& id) const {

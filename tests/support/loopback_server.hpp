@@ -6,7 +6,9 @@
 //
 // Tests script answers per command word; commands they do not script get the default handlers,
 // which keep simple state in memory: accounts made by "jo", "login" / "logout" / "KILL_ME",
-// private values ("se", "se_hush", "ge", "ge_n", "ad", "ap"), public values ("ge_pu", where
+// private values ("se", "se_hush", "ge", "ge_n", "ad", "ap"; a "nick" another account holds is
+// refused with "MSG|15"), social login and links ("login_s", "li"), the wallet ("inven|money"),
+// complaint mail ("m_s_admin"), public values ("ge_pu", where
 // "my_name" hands out a fresh account id), notices ("pv"), ad records ("pay_ad", "ok") and PVP rooms ("pvp": a fixed room
 // list, two players a room, the "match" push once the second enters, messages relayed to the
 // opponent, results with scores kept per account; a connection that is not logged in plays as
@@ -129,6 +131,10 @@ public:
     // A public value answered as fields, not quoted into one ("login_goods": "n|Lo0|gem:10|...").
     void SetPublicFields(const std::string& name, const std::string& fields);
     void SetNotice(int number, const std::string& text, const std::string& version);
+    // A platform account linked to a game account, as "li" records it ("login_s" finds it).
+    void LinkSocial(const std::string& type, const std::string& socialId, const std::string& accountId);
+    // What "m_s_admin" answers: "ok" by default, "fail" with no complaint address set.
+    void SetAdminMailAnswer(const std::string& answer);
     std::optional<Account> FindAccount(const std::string& id) const;
     // The PVP rooms of the default handler and the score a player starts with.
     static constexpr const char* kPvpRooms = "room_1,room_2,room_3";

@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, Stop);
     try {
         testing_support::LoopbackServer server(options);
+        // The shipped client's version, so that the logo scene goes on to the guest login.
+        server.SetPublicValue("ver_and", "1");
+        server.SetPublicValue("ver_ios", "1");
         std::cout << "loopback_serve: listening on " << server.host() << ":" << server.port() << " (check constant "
                   << server.serverChunk() << "); Ctrl+C ends it" << std::endl;
         while (!g_stop) {

@@ -1,4 +1,4 @@
-#include "ci_scene.hpp"
+#include "gallery/bouncing_balls.hpp"
 
 #include <cmath>
 #include <memory>
@@ -110,4 +110,4 @@ void BuildCiScene() {
 
 }  // namespace
 
-void RegisterCiScene() { Scenes::Register("CiScene", BuildCiScene); }
+void RegisterBouncingBalls() { Scenes::Register("BouncingBalls", BuildCiScene); }

@@ -1,4 +1,4 @@
-// The first scene, run headless as the program runs it: what a person would see.
+// The bouncing-ball scene, run headless: what a person would see, and the seed deciding the run.
 #include <gtest/gtest.h>
 
 #include "engine/engine.hpp"
@@ -26,7 +26,7 @@ protected:
     }
     void SetUp() override {
         RegisterScenes();
-        ASSERT_TRUE(Scenes::BuildNow("CiScene"));
+        ASSERT_TRUE(Scenes::BuildNow("BouncingBalls"));
     }
     testing_support::FrameDriver driver{Headless()};
 };
@@ -76,7 +76,7 @@ TEST(CiSceneRunTest, TheSeedDecidesTheRun) {
         o.video = engine::EngineOptions::Video::Headless;
         o.seed = seed;
         testing_support::FrameDriver driver(o);
-        Scenes::BuildNow("CiScene");
+        Scenes::BuildNow("BouncingBalls");
         driver.engine().CaptureAt(45, driver.tempDir() + "/shot.png");
         driver.Frames(45);
         return Renderer::Current()->ReadPixels();
