@@ -361,9 +361,10 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopTasksOf(*c);
     PurgeDestroying();
-    auto& list = c->object_->components_;
-    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    c->object_->lookups_.clear();
+    // The erase frees c: read its owner first.
+    SceneObject* owner = c->object_;
+    std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    owner->lookups_.clear();
 }
 
 void World::DestroyTree(SceneObject* root) {

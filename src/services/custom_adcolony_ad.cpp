@@ -1,5 +1,6 @@
 #include "services/custom_adcolony_ad.hpp"
 
+#include <functional>
 #include <memory>
 
 #include "app/event_system.hpp"
@@ -99,10 +100,12 @@ engine::Task CustomAdColonyAd::ProcessPlayInterstitialAd(std::string place, std:
     _opened = false;
     const double shownAt = Now();
     AdColony::ShowAd(_ad);
-    co_await engine::WaitUntil([this, ended, shownAt] {
+    // A named condition: g++ 12 frees a lambda temporary with shared captures inside co_await twice.
+    const std::function<bool()> over = [this, ended, shownAt] {
         if (*ended) return true;
         return _opened ? Now() - _openedAt >= ad_guards::kCloseTimeout : Now() - shownAt >= ad_guards::kOpenTimeout;
-    });
+    };
+    co_await engine::WaitUntil(over);
     const bool shown = *ended || _opened;
     if (!*ended) engine::Log::Warning(std::string("AdColony: interstitial not ") + (_opened ? "closed within 120 s" : "opened within 10 s"));
     EndPlay();
@@ -128,11 +131,12 @@ engine::Task CustomAdColonyAd::ProcessPlayRewardAd(std::string place, BaseReward
     _opened = _closed = false;
     const double shownAt = Now();
     AdColony::ShowAd(_ad);
-    co_await engine::WaitUntil([this, flag, shownAt] {
+    const std::function<bool()> over = [this, flag, shownAt] {
         if (flag->has_value()) return true;
         if (_closed) return Now() - _closedAt >= ad_guards::kLateRewardWindow;
         return _opened ? Now() - _openedAt >= ad_guards::kCloseTimeout : Now() - shownAt >= ad_guards::kOpenTimeout;
-    });
+    };
+    co_await engine::WaitUntil(over);
     RewardAdResult result(false, false);
     if (flag->has_value()) {
         result = RewardAdResult(**flag, !**flag);

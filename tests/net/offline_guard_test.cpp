@@ -95,10 +95,10 @@ TEST_F(OfflineGuardTest, TheIconFollowsTheButtonAndItsVisibility) {
     buttonObject->SetActive(true);
     EXPECT_FALSE(icon()->activeSelf()) << "online, the icon stays hidden";
 
-    engine::SceneObject* made = icon();
+    engine::Ref<engine::SceneObject> made = icon();
     engine::SceneObject::Destroy(buttonObject);
     driver->Frame();
-    EXPECT_TRUE(made->isDestroying() || !guard->m_InstantIcon.get());
+    EXPECT_FALSE(made) << "the icon goes with its button";
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ ProgramRun RunProgram(const std::string& dataDir, const std::string& input, int 
     const pid_t child = fork();
     if (child == 0) {
         for (const std::string& setting : extra) putenv(const_cast<char*>(setting.c_str()));
+        // Under the address sanitizer the preloaded library comes before its runtime; allow that.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!freopen(outFile.c_str(), "w", stdout) || !freopen(outFile.c_str(), "a", stderr)) _exit(126);
         const std::string framesText = std::to_string(frames);

@@ -381,7 +381,8 @@ struct LoopbackServer::Impl {
         return std::nullopt;
     }
 
-    void EmptyRoom(const std::string& room) {
+    // By value: the name may live in a seat that this erases.
+    void EmptyRoom(std::string room) {
         for (int id : pvpRooms[room]) pvpSeats.erase(id);
         pvpRooms.erase(room);
     }
