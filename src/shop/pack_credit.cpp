@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "app/g.hpp"
@@ -28,16 +29,20 @@ engine::Task RunCredits() {
     while (!Queue().empty()) {
         const int stars = Queue().front();
         auto values = std::make_shared<PrivateValues>(PrivateValues{{"gem", std::to_string(int(net.INVEN_GEM))}});
-        co_await net.OFF_Load(values, nullptr, false);
+        // Named tasks and callbacks: g++ 12 frees temporaries with shared captures inside co_await twice.
+        engine::Task load = net.OFF_Load(values, nullptr, false);
+        co_await load;
         const int64_t now = engine::ParseInt<int>((*values)[0].second).value_or(int(net.INVEN_GEM));
         const int64_t sum = std::clamp<int64_t>(std::max<int64_t>(now, 0) + stars, 0, INT32_MAX);
         auto save = std::make_shared<PrivateValues>(PrivateValues{{"gem", std::to_string(sum)}});
         Queue().pop_front();
-        co_await net.OFF_Save(save, [save] {
+        const std::function<void()> logSaved = [save] {
             std::string line = "[SET]";
             for (const auto& [key, value] : *save) line += "  [" + key + ":" + value + "]";
             engine::Log::Warning(line);
-        }, false);
+        };
+        engine::Task store = net.OFF_Save(save, logSaved, false);
+        co_await store;
     }
 }
 
