@@ -47,7 +47,7 @@ std::optional<std::chrono::system_clock::time_point> ParseChatTime(const std::st
     auto part = [&](size_t at, size_t n, int lo, int hi) {
         return engine::ParseInt<int>(std::string_view(text).substr(at, n), lo, hi);
     };
-    const auto y = part(0, 4, 1970, 9999), mo = part(4, 2, 1, 12), d = part(6, 2, 1, 31), h = part(8, 2, 0, 23),
+    const auto y = part(0, 4, 1970, 2261), mo = part(4, 2, 1, 12), d = part(6, 2, 1, 31), h = part(8, 2, 0, 23),
                mi = part(10, 2, 0, 59), s = part(12, 2, 0, 59);
     if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
     std::tm tm{};
@@ -58,6 +58,7 @@ std::optional<std::chrono::system_clock::time_point> ParseChatTime(const std::st
     tm.tm_min = *mi;
     tm.tm_sec = *s;
     const std::time_t t = timegm(&tm);
+    // The clock counts nanoseconds in 64 bits: years past 2261 do not fit.
     // 31 February comes back as March: not a real moment.
     std::tm back{};
     gmtime_r(&t, &back);

@@ -1,5 +1,6 @@
 #include "menu/popup_friend.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -104,9 +105,14 @@ FriendListReply ParseFriendRequests(MSG_paser& cursor) {
     return out;
 }
 
+namespace {
+// About 190 years: past it a count says nothing more, and the clock's nanoseconds still hold it.
+constexpr double kMaxMinutes = 1e8;
+}  // namespace
+
 std::string FriendLastSeen(std::optional<double> minutes) {
     if (!minutes) return "Online...";
-    const double x = *minutes;
+    const double x = std::min(*minutes, kMaxMinutes);
     if (x < 60) return std::to_string(int64_t(x)) + " Minutes ago";
     if (x < 1440) return std::to_string(int64_t(x / 60)) + " Hours ago";
     return std::to_string(int64_t(x / 1440)) + " Days ago";
@@ -114,7 +120,7 @@ std::string FriendLastSeen(std::optional<double> minutes) {
 
 std::string FriendRequestTime(double minutesAgo) {
     const auto at = WallClock::Now() - std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                           std::chrono::duration<double, std::ratio<60>>(minutesAgo));
+                                           std::chrono::duration<double, std::ratio<60>>(std::clamp(minutesAgo, 0.0, kMaxMinutes)));
     const std::time_t t = std::chrono::system_clock::to_time_t(at);
     std::tm tm{};
     localtime_r(&t, &tm);

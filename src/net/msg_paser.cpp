@@ -41,7 +41,8 @@ std::string MSG_paser::NextToken() {
     if (seek_old == -1) return "";
     const int len = int(Text.size());
     if (seek_old > len) {
-        // Past a quoted field that ended the text (or a start index beyond it): nothing more.
+        // A start index beyond the text: nothing more.
+        seek_old = -1;
         return "";
     }
     std::string field;
@@ -60,7 +61,8 @@ std::string MSG_paser::NextToken() {
         if (close >= 0) {
             field = Unescape(std::string_view(Text).substr(size_t(start), size_t(close - start)));
             seek_new = close + 1;
-            seek_old = close + 2;
+            // A quoted field that ended the text was the last one: readers that stop at -1 stop.
+            seek_old = close == len - 1 ? -1 : close + 2;
         } else {
             field = Text.substr(size_t(start));
             seek_old = seek_new = -1;

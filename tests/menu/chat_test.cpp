@@ -218,7 +218,8 @@ TEST(ChatTimeTest, OnlyFourteenDigitsOfARealMomentParse) {
     EXPECT_EQ(ParseChatTime("20240307153000"),
               std::chrono::sys_days{std::chrono::March / 7 / 2024} + 15h + 30min);
     for (const char* bad : {"", "2024030715300", "202403071530000", "2024-03-07 15:", "20240230120000",
-                            "20241301120000", "20240307246000", "+2024030715300"})
+                            "20241301120000", "20240307246000", "+2024030715300",
+                            "99991231235959"})  // past what the clock holds
         EXPECT_FALSE(ParseChatTime(bad)) << bad;
 }
 

@@ -22,7 +22,7 @@ TEST(FriendTimesTest, LastSeenInWholeMinutesHoursAndDays) {
         const char* shown;
     } cases[] = {{std::nullopt, "Online..."},   {0, "0 Minutes ago"},      {59.9, "59 Minutes ago"},
                  {60, "1 Hours ago"},          {1439, "23 Hours ago"},    {1440, "1 Days ago"},
-                 {4320.5, "3 Days ago"}};
+                 {4320.5, "3 Days ago"},        {1e33, "69444 Days ago"}};  // a huge count stops at its cap
     for (const Case& c : cases) EXPECT_EQ(FriendLastSeen(c.minutes), c.shown) << c.shown;
 }
 
@@ -37,6 +37,7 @@ TEST(FriendTimesTest, ARequestShowsTheLocalTimeItWasMade) {
     WallClock::Set(std::chrono::system_clock::from_time_t(std::mktime(&tm)));
     EXPECT_EQ(FriendRequestTime(90), "03.07  14:05");
     EXPECT_EQ(FriendRequestTime(15 * 60 + 36), "03.06  23:59");
+    EXPECT_FALSE(FriendRequestTime(1e33).empty());  // beyond the clock's range: capped, no overflow
     WallClock::Set(std::nullopt);
 }
 

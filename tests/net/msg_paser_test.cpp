@@ -33,6 +33,9 @@ TEST_P(TokenizerTest, FieldsAndRest) {
     MSG_paser p(c.text, 0);
     EXPECT_EQ(Read(p, c.fields.size()), c.fields);
     EXPECT_EQ(p.GetText(), c.textAfter);
+    // Every case reads past its end; readers stop on this mark (a quoted last field once left
+    // it unset, so a row loop kept reading empty fields).
+    EXPECT_EQ(p.seek_old, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,7 +22,7 @@ echo "$*" >> cmake-calls.txt
 case "$1" in
   --preset)
     echo "-- Configuring done"
-    mkdir -p build/debug && : > build/debug/CMakeCache.txt ;;
+    mkdir -p build/debug && : > build/debug/CMakeCache.txt && : > build/debug/Makefile ;;
   --build)
     echo "[ 40%] Building CXX object src/CMakeFiles/volley.dir/main.cpp.o"
     echo "Consolidate compiler generated dependencies of target engine"
@@ -75,6 +75,15 @@ TEST_F(ScriptsTest, TheFirstPlayShowsTheConfigureAndTheBuildOnStderr) {
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err.find("configuring"), std::string::npos) << second.err;
     EXPECT_NE(second.err.find("Linking CXX executable volley"), std::string::npos) << second.err;
+}
+
+TEST_F(ScriptsTest, AConfigureThatFailedIsRunAgain) {
+    // A package missing at the first configure leaves a cache but no build files.
+    fs::create_directories(root / "build/debug");
+    std::ofstream(root / "build/debug/CMakeCache.txt") << "";
+    Result r = Play();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("build: configuring build/debug"), std::string::npos) << r.err;
 }
 
 TEST_F(ScriptsTest, AFailedBuildStopsPlayWithTheCompilersWords) {
