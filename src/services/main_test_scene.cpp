@@ -635,6 +635,9 @@ UIButton* MakeButton(SceneObject* parent, const Entry& e, Vec2 at, engine::Ref<M
         }
     });
     UILabel* label = Text(o, "Label", {0, 2}, e.label, 24, Color::White(), 4);
+    // Longer translations shrink into the button.
+    label->SetOverflowMethod(UILabel::Overflow::ShrinkContent);
+    label->SetDimensions(kButtonWidth - 16, kButtonHeight - 10);
     if (labelOut) *labelOut = label;
     return button;
 }
@@ -661,17 +664,20 @@ void BuildPublicNotice() {
     Text(back, "Label", {0, 2}, "메뉴로", 26, Color::White(), 4);
 }
 
+// Below the list, left of the AdMob view (the Audience Network cover shares the place).
 void BuildSocialInfoPanel(SceneObject* parent, MainTestScene* scene) {
-    SceneObject* o = build::Child(parent, "SocialInfoPanel", {0, 250});
+    SceneObject* o = build::Child(parent, "SocialInfoPanel", {-180, -470});
     o->AddComponent<UIPanel>()->SetDepth(20);
     auto* panel = o->AddComponent<SocialInfoPanel>();
-    panel->BackgroundSprite = build::AtlasSprite(o, "panel_white", 560, 220, 0, true);
-    auto* picture = build::Child(o, "ProfileTexture", {-190, 0})->AddComponent<UITexture>();
+    panel->BackgroundSprite = build::AtlasSprite(o, "panel_white", 330, 300, 0, true);
+    SceneObject* frame = build::Child(o, "PictureFrame", {0, 50});
+    build::AtlasSprite(frame, "white", 150, 150, 1, false)->SetColor(Color::FromHex(0xCFD8DCFF));
+    auto* picture = build::Child(o, "ProfileTexture", {0, 50})->AddComponent<UITexture>();
     picture->SetDimensions(140, 140);
-    picture->SetDepth(1);
+    picture->SetDepth(2);
     panel->ProfileTexture = picture;
-    panel->IdLabel = build::FreeLabel(build::Child(o, "IdLabel", {-100, 40}), "", 26, kInk, 2, Pivot::Left);
-    panel->NameLabel = build::FreeLabel(build::Child(o, "NameLabel", {-100, -30}), "", 30, kInk, 2, Pivot::Left);
+    panel->IdLabel = build::FreeLabel(build::Child(o, "IdLabel", {0, -60}), "", 22, Color::FromHex(0x607D8BFF), 3);
+    panel->NameLabel = build::FreeLabel(build::Child(o, "NameLabel", {0, -105}), "", 28, kInk, 3);
     o->SetActive(false);
     scene->SocialInfoPanel = panel;
 }
