@@ -313,6 +313,7 @@ TEST_F(MainTestSceneCaptureTest, TheSceneWithAProfileANativeViewAndTheStandInsCa
         Press("OnGoogleLoginButtonClicked");
         Frames(2);
         ASSERT_EQ(plugins::ServiceCard::OpenTitles(), std::vector<std::string>{"Game services: sign in"});
+        Capture(std::string("MainTestScene_SignIn_") + lang + ".png");
         ASSERT_TRUE(plugins::ServiceCard::Press("Test Player 2"));
         ASSERT_TRUE(UntilDialog(1));
         EXPECT_EQ(LastDialog(), "구글 로그인 / 성공");
