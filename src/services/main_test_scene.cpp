@@ -122,6 +122,8 @@ void MainTestScene::OnDisable() {
     // The flag found on entry: a screen without a banner slot gets no banner from us.
     try {
         if (CustomBannerAd* banner = Banner()) banner->SetEnable(_bannerWasEnabled);
+    } catch (const GInitError&) {
+        // The ad hub went first (the program is ending): no banner to give back.
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("MainTestScene: banner not restored: ") + e.what());
     }
