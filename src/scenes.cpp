@@ -15,11 +15,13 @@
 #include "game/game_manager.hpp"
 #include "menu/community_templates.hpp"
 #include "menu/main_scene.hpp"
+#include "services/main_test_scene.hpp"
 #include "ui/scene_ci.hpp"
 
 void RegisterScenes() {
     RegisterSceneCi();
     menu::RegisterMainScene();
+    RegisterMainTestScene();
     RegisterBouncingBalls();
     RegisterWidgetGallery();
     RegisterSpriteGallery();

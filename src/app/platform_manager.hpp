@@ -21,6 +21,8 @@ public:
     ServiceType GameType() const { return _gameType; }
     const std::string& StoreType() const { return _storeType; }
 
+    // Whether a sign-in service of the type is registered (Game Center has none).
+    bool HasAuth(ServiceType type) const { return _authMap.count(type) > 0; }
     // A type without a sign-in service (None, GameCenter) throws std::out_of_range.
     bool IsAuth(ServiceType type);
     std::string GetId(ServiceType type);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "plugins/service_card.hpp"
 
 namespace plugins {
 namespace {
@@ -14,6 +16,7 @@ struct State {
     std::vector<NativeServices::Alert> alerts;
     std::vector<NativeServices::Toast> toasts;
     std::vector<NativeServices::Share> shares;
+    std::vector<NativeServices::Mail> mails;
     std::vector<std::pair<std::string, NativeServices::LocalNotification>> notifications;
     int lastNotificationId = 0;
     CallLog log;
@@ -31,14 +34,29 @@ void NativeServices::ShowAlert(const std::string& title, const std::string& mess
     S().log.Add("ShowAlert " + title);
     S().alerts.push_back({title, message, button});
     engine::Log::Warning("[alert] " + title + ": " + message);
-    if (S().script.alertOutcome == Outcome::Never || !onPress) return;
-    Deliver(S().script.pressDelayFrames, std::move(onPress));
+    // The card and the scripted press share one action, so it runs once whichever comes first.
+    auto pending = std::make_shared<std::function<void()>>(std::move(onPress));
+    auto press = [pending] {
+        auto action = std::move(*pending);
+        *pending = nullptr;
+        if (action) action();
+    };
+    engine::Ref<engine::SceneObject> card;
+    if (ServiceCard::Shown()) card = ServiceCard::Open(title, {message}, {{button, press}});
+    const bool window = engine::Engine::Exists() &&
+                        engine::Engine::I().options().video == engine::EngineOptions::Video::Window;
+    if (window || S().script.alertOutcome == Outcome::Never || !*pending) return;
+    Deliver(S().script.pressDelayFrames, [press, card] {
+        if (card) ServiceCard::Close(card.get());
+        press();
+    });
 }
 
 void NativeServices::ShowToast(const std::string& text, bool isLong) {
     S().log.Add(std::string(isLong ? "ShowToast long " : "ShowToast short ") + text);
     S().toasts.push_back({text, isLong});
     engine::Log::Info("[toast] " + text);
+    if (ServiceCard::Shown()) ServiceCard::Toast(text, isLong ? 3.5 : 2.0);
 }
 
 void NativeServices::Quit() {
@@ -55,6 +73,15 @@ void NativeServices::ShowShareSheet(const std::string& text, const engine::Image
 }
 
 const std::vector<NativeServices::Share>& NativeServices::shares() { return S().shares; }
+
+void NativeServices::ShowMailComposer(const std::string& subject, const std::string& body, bool isHtml,
+                                      engine::Vec2 anchor) {
+    S().log.Add(std::string("ShowMailComposer ") + (isHtml ? "html " : "text ") + subject);
+    S().mails.push_back({subject, body, isHtml, anchor});
+    ShowToast("mail: " + subject, false);
+}
+
+const std::vector<NativeServices::Mail>& NativeServices::mails() { return S().mails; }
 
 std::string NativeServices::ScheduleLocalNotification(LocalNotification notification) {
     const std::string id = std::to_string(++S().lastNotificationId);

@@ -53,6 +53,16 @@ public:
     static void ShowShareSheet(const std::string& text, const engine::Image* image, engine::Vec2 anchor);
     static const std::vector<Share>& shares();
 
+    // --- mail composer ---
+    struct Mail {
+        std::string subject, body;
+        bool isHtml = false;
+        engine::Vec2 anchor;
+    };
+    // Keeps the mail and shows the toast "mail: " + subject; the composer's outcome is not reported.
+    static void ShowMailComposer(const std::string& subject, const std::string& body, bool isHtml, engine::Vec2 anchor);
+    static const std::vector<Mail>& mails();
+
     // --- local notifications ---
     enum class RepeatInterval { None, Day, Week };
     struct LocalNotification {

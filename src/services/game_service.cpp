@@ -80,7 +80,9 @@ void GameSupportBase::SaveAchievements() {
     std::string text;
     for (const auto& v : _achievementSaveList) text += (text.empty() ? "" : "^") + v.Serialize();
     LocalStore::SAVETEXT(AchievementSaveListKey, text);
-    engine::Log::Info(text.empty() ? "Test: 업적을 저장: 비워짐" : "Test: 업적을 저장: " + text);
+    // The count only: no log line holds what the local store keeps.
+    const std::string count = std::to_string(_achievementSaveList.size());
+    engine::Log::Info(text.empty() ? "Test: 업적을 저장: 비워짐" : "Test: 업적을 저장: " + count);
 }
 
 void GameSupportBase::SaveLeaderboards() {
@@ -88,15 +90,24 @@ void GameSupportBase::SaveLeaderboards() {
     for (const auto& [id, score] : _leaderboardSaveMap)
         text += (text.empty() ? "" : "^") + id + "," + std::to_string(score);
     LocalStore::SAVETEXT(LeaderboardSaveMapKey, text);
-    engine::Log::Info(text.empty() ? "Test: 리더보드를 저장: 비워짐" : "Test: 리더보드를 저장: " + text);
+    const std::string count = std::to_string(_leaderboardSaveMap.size());
+    engine::Log::Info(text.empty() ? "Test: 리더보드를 저장: 비워짐" : "Test: 리더보드를 저장: " + count);
+}
+
+bool GameSupportBase::QueueableKey(const std::string& key) {
+    if (key.find_first_of(",^") == std::string::npos) return true;
+    engine::Log::Error("Test: 큐에 넣을 수 없는 키 (',' 또는 '^' 포함), 버림");
+    return false;
 }
 
 void GameSupportBase::SaveAchievementValue(const AchievementValue& value) {
+    if (!QueueableKey(value.Key)) return;
     _achievementSaveList.push_back(value);
     SaveAchievements();
 }
 
 void GameSupportBase::SaveLeaderboardValue(const std::string& key, int64_t value) {
+    if (!QueueableKey(key)) return;
     bool found = false;
     for (auto& [id, score] : _leaderboardSaveMap) {
         if (id != key) continue;
@@ -124,7 +135,7 @@ void GameSupportBase::FlushSavedValuesMap() {
         for (int i = int(_achievementSaveList.size()) - 1; i >= 0 && i < int(_achievementSaveList.size()); --i) {
             const AchievementValue value = _achievementSaveList[i];
             _achievementSaveList.erase(_achievementSaveList.begin() + i);
-            engine::Log::Info("Test: 업적로드: " + value.Key + ", " + std::to_string(value.Value));
+            engine::Log::Info("Test: 업적로드: " + value.Key);
             SetAchievementValue(value);
         }
     } catch (const std::exception& e) {
@@ -137,7 +148,7 @@ void GameSupportBase::FlushSavedValuesMap() {
     size_t reported = 0;
     try {
         for (; reported < old.size(); ++reported) {
-            engine::Log::Info("Test: 리더보드로드: " + old[reported].first + ", " + std::to_string(old[reported].second));
+            engine::Log::Info("Test: 리더보드로드: " + old[reported].first);
             ReportLeaderboardScore(old[reported].first, old[reported].second);
         }
     } catch (const std::exception& e) {
@@ -151,6 +162,22 @@ void GameSupportBase::FlushSavedValuesMap() {
         }
     }
     SaveLeaderboards();
+}
+
+engine::Task GameSupportBase::ProcessShowAchievementsUi(std::function<void(bool)> resultAction) {
+    auto result = std::make_shared<std::optional<bool>>();
+    ShowAchievementsUi([result](bool ok) { *result = ok; });
+    const std::function<bool()> answered = HasValue(result);
+    co_await engine::WaitUntil(answered);
+    if (resultAction) resultAction(**result);
+}
+
+engine::Task GameSupportBase::ProcessShowLeaderboardUi(std::function<void(bool)> resultAction) {
+    auto result = std::make_shared<std::optional<bool>>();
+    OpenLeaderboardUi(LeaderboardId, [result](bool ok) { *result = ok; });
+    const std::function<bool()> answered = HasValue(result);
+    co_await engine::WaitUntil(answered);
+    if (resultAction) resultAction(**result);
 }
 
 // --- GameService ---
@@ -175,7 +202,13 @@ void GameService::SetAchievementValue(const std::string& key, int32_t value) {
         TestLog("value: " + std::to_string(value));
         if (!GameServices::GetAchievement(key)) return;
         const int steps = GameServices::StepsToUnlock(key);
-        const double percent = double(value) / double(steps) * 100.0;
+        // A service without a step count: any progress completes it, none reports nothing.
+        if (steps <= 0 && value <= 0) {
+            engine::Log::Warning("Tarkel: no steps for " + key + ", nothing reported");
+            return;
+        }
+        if (steps <= 0) engine::Log::Warning("Tarkel: no steps for " + key + ", reported as complete");
+        const double percent = steps <= 0 ? 100.0 : double(value) / double(steps) * 100.0;
         GameServices::ReportProgress(key, percent, [weak, key](bool success, const std::string& error) {
             auto self = weak.lock();
             if (!self) return;
@@ -242,9 +275,12 @@ void GameService::ShowAchievementsUi(std::function<void(bool)> resultAction) {
     });
 }
 
-void GameService::ShowLeaderboardUi(const std::string& key) {
-    _platform.CheckLogin(_platform.GameType(), [key](bool ok) {
+void GameService::ShowLeaderboardUi(const std::string& key) { OpenLeaderboardUi(key, {}); }
+
+void GameService::OpenLeaderboardUi(const std::string& key, std::function<void(bool)> resultAction) {
+    _platform.CheckLogin(_platform.GameType(), [key, resultAction = std::move(resultAction)](bool ok) {
         if (ok) GameServices::ShowLeaderboardUI(key, [](const std::string&) {});
+        if (resultAction) resultAction(ok);
     });
 }
 
@@ -270,8 +306,13 @@ engine::Task GameService::ProcessAuth(std::shared_ptr<AuthResult> authResult) {
         co_return;
     }
     const auto success = StartSignIn();
-    const std::function<bool()> answered = HasValue(success);
+    const std::function<bool()> answered = WithinUnscaled(HasValue(success), AnswerTimeLimit);
     co_await engine::WaitUntil(answered);
+    // A plug-in that never answers fails this attempt only; nothing is remembered of it.
+    if (!success->has_value()) {
+        engine::Log::Error("Tarkel: Authenticate Error: no answer in 60 s");
+        co_return;
+    }
     _lastAuthResult = **success;
     if (!**success) co_return;
     co_await ProcessLoadAchivements();
@@ -332,6 +373,7 @@ std::shared_ptr<bool> GameService::StartLoadAchievements() {
 engine::Task GameService::ProcessLoadAchivements() {
     auto self = shared_from_this();
     const auto done = StartLoadAchievements();
-    const std::function<bool()> loaded = IsTrue(done);
+    const std::function<bool()> loaded = WithinUnscaled(IsTrue(done), AnswerTimeLimit);
     co_await engine::WaitUntil(loaded);
+    if (!*done) engine::Log::Error("Tarkel: Couldn't load achievement list with error = no answer in 60 s");
 }

@@ -42,11 +42,25 @@ public:
     void SetAchievementValue(const AchievementValue& value);
     void FlushSavedValuesMap();
 
+    // Every caller's one leaderboard; also the view that ProcessShowLeaderboardUi opens.
+    static constexpr const char* LeaderboardId = "LeaderboardId";
+    // Resumable forms of the views: end once the view was asked for (or refused) and pass the
+    // sign-in answer to the action.
+    engine::Task ProcessShowAchievementsUi(std::function<void(bool)> resultAction);
+    engine::Task ProcessShowLeaderboardUi(std::function<void(bool)> resultAction);
+
     const std::vector<AchievementValue>& achievementQueue() const { return _achievementSaveList; }
     const std::vector<std::pair<std::string, int64_t>>& leaderboardQueue() const { return _leaderboardSaveMap; }
     const std::set<std::string>& clearSet() const { return _achievementClearMap; }
 
 protected:
+    // Opens one leaderboard's view and answers whether it could; the base opens nothing.
+    virtual void OpenLeaderboardUi(const std::string& key, std::function<void(bool)> resultAction) {
+        if (resultAction) resultAction(false);
+    }
+    // Ids holding the queues' separators would split a stored queue: refused, logged.
+    static bool QueueableKey(const std::string& key);
+
     std::vector<AchievementValue> _achievementSaveList;
     // Insertion order is the stored order.
     std::vector<std::pair<std::string, int64_t>> _leaderboardSaveMap;
@@ -86,6 +100,12 @@ public:
     engine::Task ProcessLoadAchivements();
 
     const std::vector<std::string>& clearedAchievements() const { return _clearedAchievements; }
+
+    // How long a sign-in or the achievement load may stay unanswered (unscaled seconds).
+    static constexpr double AnswerTimeLimit = 60.0;
+
+protected:
+    void OpenLeaderboardUi(const std::string& key, std::function<void(bool)> resultAction) override;
 
 private:
     void HideBanner();

@@ -32,6 +32,7 @@
 #include "plugins/game_services.hpp"
 #include "plugins/native_services.hpp"
 #include "plugins/push_messaging.hpp"
+#include "plugins/service_card.hpp"
 #include "plugins/store_billing.hpp"
 #include "support/frame_driver.hpp"
 
@@ -46,6 +47,7 @@ inline void ResetStandIns() {
     plugins::Admob::Reset();
     plugins::AdColony::Reset();
     plugins::StoreBilling::Reset();
+    plugins::ServiceCard::SetShownHeadless(false);
 }
 
 // The process-wide services made on first use, forgotten as a restart of the program would.

@@ -39,33 +39,36 @@ TEST_F(PlatformManagerTest, SignInsNeverOverlap) {
     auto second = std::make_shared<AuthResult>();
     runner->StartTask(pm().ProcessAuth(ServiceType::Google, first));
     runner->StartTask(pm().ProcessAuth(ServiceType::Google, second));
-    // The second asks the service only once the first has its answer (in that same frame).
-    ASSERT_TRUE(driver->Until([&] {
-        if (first->IsSuccess) return true;
-        EXPECT_LE(plugins::GameServices::log().Count("SignIn"), 1);
-        return false;
-    }, 60));
+    // The second asks the service only once the first has its answer.
+    ASSERT_TRUE(driver->Until([&] { return first->IsSuccess; }, 60));
     EXPECT_FALSE(second->IsSuccess);
     EXPECT_TRUE(driver->Until([&] { return second->IsSuccess; }, 60));
     EXPECT_EQ(plugins::GameServices::log().Count("SignIn"), 2);
+    EXPECT_EQ(plugins::GameServices::maxSignInsInFlight(), 1);
     EXPECT_FALSE(pm().isLoginProcessing());
 }
 
-// A service without a sign-in that notes the pause flags it is given.
+// A service without a sign-in that notes the pause flags it is given, and the order in which
+// every probe heard of a pause.
 struct PauseProbe : IPlatformService {
-    explicit PauseProbe(ServiceType t) : type(t) {}
+    PauseProbe(ServiceType t, std::vector<ServiceType>* heard = nullptr) : type(t), order(heard) {}
     void Init() override { ++inits; }
     bool IsAvailable() override { return true; }
-    void OnAppPause(bool paused) override { pauses.push_back(paused); }
+    void OnAppPause(bool paused) override {
+        pauses.push_back(paused);
+        if (order) order->push_back(type);
+    }
     ServiceType GetServiceType() override { return type; }
     ServiceType type;
+    std::vector<ServiceType>* order;
     int inits = 0;
     std::vector<bool> pauses;
 };
 
 TEST_F(PlatformManagerTest, TheApplicationPauseReachesEveryService) {
-    auto none = std::make_shared<PauseProbe>(ServiceType::None);
-    auto center = std::make_shared<PauseProbe>(ServiceType::GameCenter);
+    std::vector<ServiceType> heard;
+    auto center = std::make_shared<PauseProbe>(ServiceType::GameCenter, &heard);
+    auto none = std::make_shared<PauseProbe>(ServiceType::None, &heard);
     pm().Register(none);
     pm().Register(center);
     EXPECT_EQ(center->inits, 1);
@@ -81,6 +84,10 @@ TEST_F(PlatformManagerTest, TheApplicationPauseReachesEveryService) {
     driver->Frame();
     EXPECT_EQ(none->pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(center->pauses, (std::vector<bool>{true, false}));
+    // Each pause reaches every service once, in the order of their types, whatever the order
+    // of registration.
+    EXPECT_EQ(heard, (std::vector<ServiceType>{ServiceType::None, ServiceType::GameCenter, ServiceType::None,
+                                               ServiceType::GameCenter}));
 }
 
 TEST_F(PlatformManagerTest, AStoppedSignInDoesNotBlockTheNext) {
@@ -269,6 +276,153 @@ TEST_F(GameServiceTest, ACancelledFacebookLoginFails) {
     driver->Frames(10);
     EXPECT_FALSE(r->IsSuccess);
     EXPECT_TRUE(log.Contains("Facebook Login is Cancelled."));
+}
+
+TEST_F(GameServiceTest, RepeatedCompletionsWhileSignedInReportAndHideTheBannerAgain) {
+    plugins::GameServices::DefineAchievement("Achievement_Newbie");
+    SignIn();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        game().SetAchievementComplete("Achievement_Newbie");
+        driver->Frames(3);
+        EXPECT_EQ(plugins::GameServices::reportedProgress().size(), size_t(i));
+        EXPECT_EQ(G::Ads().BannerAd()->showRefCount(), -1);
+        driver->Seconds(10.5);
+        EXPECT_EQ(G::Ads().BannerAd()->showRefCount(), 0);
+    }
+    EXPECT_EQ(LocalStore::LOADTEXT("ClearedAchievements"), "Achievement_Newbie");
+}
+
+TEST_F(GameServiceTest, AStepCountOfZeroNeverDivides) {
+    struct Case {
+        int32_t value;
+        std::vector<double> reported;
+    };
+    const Case cases[] = {{5, {100.0}}, {0, {}}, {-3, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        plugins::GameServices::Reset();
+        plugins::GameServices::DefineAchievement("Achievement_Stepless", 0);
+        SignIn();
+        engine::LogCapture log;
+        game().SetAchievementValue("Achievement_Stepless", c.value);
+        driver->Frames(3);
+        std::vector<double> reported;
+        for (const auto& [id, percent] : plugins::GameServices::reportedProgress()) reported.push_back(percent);
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_TRUE(log.Contains("no steps for Achievement_Stepless"));
+    }
+}
+
+TEST_F(GameServiceTest, KeysThatWouldSplitAStoredQueueAreRefused) {
+    game().ReportLeaderboardScore("LeaderboardId", 10);
+    game().SetAchievementValue("Achievement_Lucky_777", 3);
+    engine::LogCapture log;
+    for (const char* key : {"a,b", "c^d", "^", ","}) {
+        game().SetAchievementValue(key, 1);
+        game().SetAchievementComplete(key);
+        game().ReportLeaderboardScore(key, 99);
+    }
+    EXPECT_EQ(log.Count("큐에 넣을 수 없는 키"), 12);
+    EXPECT_EQ(LocalStore::LOADTEXT(GameSupportBase::AchievementSaveListKey), "Achievement_Lucky_777,Set,3");
+    EXPECT_EQ(LocalStore::LOADTEXT(GameSupportBase::LeaderboardSaveMapKey), "LeaderboardId,10");
+    Restart();
+    EXPECT_EQ(game().achievementQueue().size(), 1u);
+    EXPECT_EQ(game().leaderboardQueue().size(), 1u);
+}
+
+TEST_F(GameServiceTest, SaveAndReplayLinesHoldNoStoredText) {
+    plugins::GameServices::DefineAchievement("Achievement_Secret", 1000);
+    engine::LogCapture log;
+    game().SetAchievementValue("Achievement_Secret", 4321);
+    game().ReportLeaderboardScore("LeaderboardId", 987654);
+    EXPECT_TRUE(log.Contains("Test: 업적을 저장: 1"));
+    EXPECT_TRUE(log.Contains("Test: 리더보드를 저장: 1"));
+    SignIn();
+    driver->Frames(5);
+    EXPECT_TRUE(log.Contains("Test: 업적로드: Achievement_Secret"));
+    EXPECT_TRUE(log.Contains("Test: 리더보드로드: LeaderboardId"));
+    EXPECT_TRUE(log.Contains("Test: 업적을 저장: 비워짐"));
+    for (const std::string& line : log.lines()) {
+        if (line.find("Test: ") == std::string::npos) continue;
+        EXPECT_EQ(line.find("4321"), std::string::npos) << line;
+        EXPECT_EQ(line.find("987654"), std::string::npos) << line;
+        EXPECT_EQ(line.find(",Set,"), std::string::npos) << line;
+    }
+}
+
+TEST_F(GameServiceTest, AnUnansweredSignInFailsAfterAMinuteAndTheNextOneRuns) {
+    {
+        plugins::GameServices::Script script;
+        script.signIn = plugins::Outcome::Never;
+        plugins::GameServices::SetScript(script);
+    }
+    engine::Device::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    engine::LogCapture log;
+    auto hung = std::make_shared<AuthResult>();
+    runner->StartTask(pm().ProcessAuth(ServiceType::Google, hung));
+    driver->Seconds(59);
+    EXPECT_TRUE(pm().isLoginProcessing());
+    driver->Seconds(1.5);
+    EXPECT_FALSE(pm().isLoginProcessing());
+    EXPECT_FALSE(hung->IsSuccess);
+    EXPECT_FALSE(hung->IsGameCenterFail);
+    EXPECT_TRUE(log.Contains("Tarkel: Authenticate Error: no answer in 60 s"));
+
+    // Nothing was remembered of the hung attempt: Facebook and the game service sign in.
+    auto facebook = std::make_shared<AuthResult>();
+    runner->StartTask(pm().ProcessAuth(ServiceType::Facebook, facebook));
+    EXPECT_TRUE(driver->Until([&] { return facebook->IsSuccess; }, 30));
+    plugins::GameServices::SetScript({});
+    auto next = std::make_shared<AuthResult>();
+    runner->StartTask(pm().ProcessAuth(ServiceType::Google, next));
+    EXPECT_TRUE(driver->Until([&] { return next->IsSuccess; }, 30));
+}
+
+TEST_F(GameServiceTest, AnUnansweredAchievementLoadEndsAndTheQueuesAreReplayed) {
+    game().ReportLeaderboardScore("LeaderboardId", 700);
+    {
+        plugins::GameServices::Script script;
+        script.loadAchievements = plugins::Outcome::Never;
+        plugins::GameServices::SetScript(script);
+    }
+    engine::LogCapture log;
+    auto r = std::make_shared<AuthResult>();
+    runner->StartTask(pm().ProcessAuth(ServiceType::Google, r));
+    driver->Seconds(59);
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_TRUE(plugins::GameServices::reportedScores().empty());
+    driver->Seconds(1.5);
+    EXPECT_TRUE(r->IsSuccess);
+    EXPECT_TRUE(log.Contains("Couldn't load achievement list with error = no answer in 60 s"));
+    driver->Frames(3);
+    EXPECT_EQ(plugins::GameServices::reportedScores(), (std::vector<std::pair<std::string, int64_t>>{{"LeaderboardId", 700}}));
+    EXPECT_FALSE(pm().isLoginProcessing());
+}
+
+TEST_F(GameServiceTest, TheResumableViewsEndWithTheSignInAnswer) {
+    struct Case {
+        plugins::Outcome signIn;
+        bool answer;
+        int views;
+    };
+    for (const Case& c : {Case{plugins::Outcome::Failure, false, 0}, Case{plugins::Outcome::Success, true, 1}}) {
+        SCOPED_TRACE(c.answer);
+        plugins::GameServices::Reset();
+        plugins::GameServices::Script script;
+        script.signIn = c.signIn;
+        plugins::GameServices::SetScript(script);
+        std::vector<bool> answers;
+        const std::function<void(bool)> note = [&](bool ok) { answers.push_back(ok); };
+        runner->StartTask(game().ProcessShowAchievementsUi(note));
+        runner->StartTask(game().ProcessShowLeaderboardUi(note));
+        ASSERT_TRUE(driver->Until([&] { return answers.size() == 2; }, 60));
+        EXPECT_EQ(answers, (std::vector<bool>{c.answer, c.answer}));
+        EXPECT_EQ(plugins::GameServices::log().Count("ShowAchievementsUI"), c.views);
+        EXPECT_EQ(plugins::GameServices::log().Count("ShowLeaderboardUI LeaderboardId"), c.views);
+        // The second view waited for the first one's sign-in instead of starting its own.
+        EXPECT_EQ(plugins::GameServices::maxSignInsInFlight(), 1);
+    }
 }
 
 }  // namespace
