@@ -159,7 +159,9 @@ TEST_F(MainTestSceneTest, EveryButtonAnswersAsItsTableSays) {
         } else {
             EXPECT_EQ(NativeServices::alerts().size(), dialogs) << LastDialog();
         }
-        if (c.toast) EXPECT_EQ(LastToast(), c.toast);
+        if (c.toast) {
+            EXPECT_EQ(LastToast(), c.toast);
+        }
         if (c.check) c.check();
     }
 }

@@ -358,7 +358,9 @@ TEST_F(FlowTest, EachRatingAnswerStoresItsValueAndReportsOnceAfterTheFadeOut) {
         auto it = stored.find(ScriptPopupFiveStar::kKey);
         EXPECT_EQ(it == stored.end() ? std::nullopt : std::optional<std::string>(it->second), c.stored);
         EXPECT_EQ(opened, c.opensStore ? std::vector<std::string>{google} : std::vector<std::string>{});
-        if (c.platform == engine::RuntimePlatform::IPhonePlayer) EXPECT_TRUE(log.Contains("OpenURL refused: itms-apps"));
+        if (c.platform == engine::RuntimePlatform::IPhonePlayer) {
+            EXPECT_TRUE(log.Contains("OpenURL refused: itms-apps"));
+        }
         // No log line carries the stored value.
         for (const std::string& line : log.lines()) EXPECT_EQ(line.find("FIVE_STAR_VIEW"), std::string::npos) << line;
     }
