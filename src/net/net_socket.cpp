@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "app/g.hpp"
 #include "app/settings.hpp"
 #include "engine/device.hpp"
+#include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/time.hpp"
 #include "net/chunk.hpp"
@@ -179,6 +181,8 @@ struct NetSocket::Impl {
 
     // Shared with the I/O thread, guarded by mutex.
     mutable std::mutex mutex;
+    // Told when a line arrives or the connection ends (a frame may be waiting for either).
+    std::condition_variable arrived;
     std::deque<std::string> m_MSG;
     SOCKET_STATE state = SOCKET_STATE::DISCONNECT;
     std::shared_ptr<Connection> sock;
@@ -226,6 +230,7 @@ struct NetSocket::Impl {
                 state = SOCKET_STATE::DISCONNECT;
             }
         }
+        arrived.notify_all();
         Shut(*c);
     }
 
@@ -252,6 +257,7 @@ struct NetSocket::Impl {
                 state = SOCKET_STATE::DISCONNECT;
             }
         }
+        arrived.notify_all();
         if (!bounded) {
             Shut(*c);
             return;
@@ -572,6 +578,23 @@ bool NetSocket::IsTrueChunk(MSG_paser& _parser) const {
     return ok;
 }
 
+void NetSocket::WaitForAnswer() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point previous = lastPump_;
+    lastPump_ = Clock::now();
+    // A real clock keeps the server's time already; without an engine nothing runs frames.
+    const double frame = engine::Engine::Exists() ? engine::Engine::I().options().frameTime : 0;
+    if (frame <= 0 || previous == Clock::time_point{}) return;
+    const auto deadline = previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
+    {
+        std::unique_lock lock(impl_->mutex);
+        if (impl_->state != SOCKET_STATE::MSGWAITING) return;
+        impl_->arrived.wait_until(lock, deadline,
+                                  [&] { return !impl_->m_MSG.empty() || impl_->state != SOCKET_STATE::MSGWAITING; });
+    }
+    lastPump_ = Clock::now();
+}
+
 void NetSocket::Update() {
     {
         std::lock_guard lock(impl_->mutex);
@@ -595,6 +618,7 @@ void NetSocket::Update() {
         m_dtStack_connect = kReconnectSeconds;
     }
     m_dtStack_connect -= std::min(engine::Time::unscaledDeltaTime(), kMaxReconnectStep);
+    WaitForAnswer();
 
     while (!m_List_MSG_queue.empty()) {
         MSG_QUEUE_OBJ m = std::move(m_List_MSG_queue.front());

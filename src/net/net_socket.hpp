@@ -7,7 +7,9 @@
 //
 // One I/O thread runs the receive completions (and the writes); the received-line list, the
 // transport state and the connection handle are guarded by one lock, and the I/O thread calls
-// nothing outside this file.
+// nothing outside this file. On a virtual clock the pump may block the main thread for up to one
+// frame time while the server owes an answer (WaitForAnswer).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -148,6 +150,10 @@ private:
     void Diagnostic(const std::string& text) const;
     void Toast(const std::string& text) const;
     engine::Task ConnectTimeOut(uint64_t attempt);
+    // On a virtual clock (headless, tests) frames run flat out. While a request is in flight
+    // a frame lasts at least one frame time of real time, unless its answer comes first, so a
+    // 5 s limit waits about 5 s for a real server; with nothing in flight it never waits.
+    void WaitForAnswer();
 
     std::unique_ptr<Impl> impl_;
     NetSocketClient* client_ = nullptr;
@@ -164,4 +170,6 @@ private:
     // Each connect attempt has its own number; a time-out acts only on its own attempt.
     uint64_t attempt_ = 0;
     engine::TaskId timeoutTask_ = 0;
+    // Real time of the last pump, which paces the next frame while an answer is awaited.
+    std::chrono::steady_clock::time_point lastPump_{};
 };

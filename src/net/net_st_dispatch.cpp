@@ -195,6 +195,9 @@ bool Net_ST::OfflineException(EventRef _sender, MSG_TYPE _netType, const std::st
 void Net_ST::Receive_Copy(MSG_TYPE _msg_type, const std::shared_ptr<QueueObj>& _ori) {
     _ori->m_netType = _msg_type;
     if (MSG_Event* sender = _ori->m_sender.get()) sender->Event(_msg_type, _ori->m_msg_receive.get());
+    // A record delivered twice (an ERR, a failed check) is kept once: a second copy would be
+    // taken as the answer of its sender's next wait.
+    std::erase(m_coroutineQueue, _ori);
     m_coroutineQueue.push_front(_ori);
     while (m_coroutineQueue.size() > size_t(kKeptResults)) m_coroutineQueue.pop_back();
 }

@@ -74,7 +74,9 @@ protected:
         assetsDir = testing_support::MakeTempDir();
         fs::copy(VOLLEY_ASSETS_DIR, assetsDir, fs::copy_options::recursive);
         engine::Paths::SetAssetsDir(assetsDir);
-        community = std::make_unique<LoopbackCommunity>(*server);
+        mail = std::make_unique<testing_support::LoopbackMail>(*server);
+        mail->InstallSendNick();
+        community = std::make_unique<LoopbackCommunity>(*server, *mail);
         community->Install();
         STM::Reset();
         Net_ST::I().m_LANG = "ko";
@@ -97,6 +99,7 @@ protected:
     }
     void TearDown() override {
         community.reset();
+        mail.reset();
         STM::Reset();
         NetStTest::TearDown();
         engine::Paths::SetAssetsDir("");
@@ -201,6 +204,7 @@ protected:
         std::ofstream(assetsDir + "/StreamingAssets/table/" + name + ".u8csv", std::ios::binary) << text;
     }
 
+    std::unique_ptr<testing_support::LoopbackMail> mail;
     std::unique_ptr<LoopbackCommunity> community;
     std::string assetsDir;
     std::string account;

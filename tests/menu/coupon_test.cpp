@@ -79,11 +79,11 @@ TEST_F(CouponTest, ARedeemedCouponMailsItsRewardOnce) {
     community->AddCoupon("WELCOME", {.reward = "gem:100", .group = "welcome"});
     EXPECT_EQ(Redeem("WELCOME").title, "쿠폰등록 성공");
     DismissDialogs();
-    const auto box = community->Mailbox(account);
+    const auto box = mail->Mailbox(account);
     ASSERT_EQ(box.size(), 1u);
     EXPECT_EQ(box[0].attach, "gem:100");
     EXPECT_EQ(Redeem("WELCOME").text, "이미 사용된 쿠폰입니다");
-    EXPECT_EQ(community->Mailbox(account).size(), 1u);
+    EXPECT_EQ(mail->Mailbox(account).size(), 1u);
 }
 
 }  // namespace

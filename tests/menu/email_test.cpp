@@ -92,12 +92,12 @@ TEST_F(EmailTest, ARecordedAddressGetsItsVerificationMailWithTheExactLinkAndTheC
     ASSERT_TRUE(Await([&] { return !gone; }, std::chrono::seconds(5)));
     ASSERT_TRUE(Drain());
 
-    const auto mail = community->adminMails()[0];
+    const auto sent = community->adminMails()[0];
     const std::string link = "https://mail-gateway.example.invalid/volley/graph/regist.aspx?type=mail&uId=" + account +
                              "&hash=" + std::to_string(Net_ST::GetHash("me.name@my-host.com")) + "&lang=ko&title=volley";
-    EXPECT_EQ(mail.address, "me.name@my-host.com");
-    EXPECT_EQ(mail.title, "[Volley] - 이메일 인증");
-    EXPECT_EQ(mail.body, "<div style=\"text-align:center\">Volley Team <br>[이메일 구독 신청]<br><img "
+    EXPECT_EQ(sent.address, "me.name@my-host.com");
+    EXPECT_EQ(sent.title, "[Volley] - 이메일 인증");
+    EXPECT_EQ(sent.body, "<div style=\"text-align:center\">Volley Team <br>[이메일 구독 신청]<br><img "
                          "src=\"https://example.invalid/volley/icon-180.png\" width=\"180\" height=\"180\"><br><br>아래 "
                          "버튼을 눌러 이메일 인증을 완료하세요<br><a href=\"" +
                              menu::HtmlEscape(link) + "\"><button>e-mail authentication</button></a>");

@@ -135,6 +135,11 @@ TEST_P(ErrorReplyTest, ErrorRepliesArriveAsTypes) {
         ASSERT_TRUE(Pump([&] { return result->IsDone(); }));
         EXPECT_EQ(result->IsError, c.error);
         EXPECT_EQ(result->m_netType, c.waitedType);
+        // The answer is taken once, even when delivered twice: the sender's next wait does not
+        // read it again.
+        auto next = std::make_shared<Net_ST::QueueObj>();
+        socket().StartTask(net().Receive_Coroutine(r, next));
+        EXPECT_FALSE(next->IsDone());
     }
     EXPECT_EQ(net().IsLoggedIn(), !c.logsOut);
     if (c.logsOut) {
@@ -368,6 +373,23 @@ TEST_F(NetStTest, AWaitGetsItsOwnResultOrTimesOutAfterFiveSeconds) {
     EXPECT_NEAR(engine::Time::unscaledTime() - start, 5.0, 0.15);
     EXPECT_EQ(waited->m_netType, MSG_TYPE::SOCKET_TIMEOUT);
     EXPECT_EQ(waited->IsError, Net_ST::QueueObj::ERR_TYPE::ERR);
+}
+
+TEST_F(NetStTest, AHeadlessRunKeepsTheServersTimeWhileARequestIsInFlight) {
+    Ready();
+    // Slower in real time than hundreds of flat-out frames, well within the 5 s limit.
+    server->On("rank_msg", [](const auto& r) { return Response::Reply(r.rest).After(1500); });
+    auto sender = std::make_shared<ScriptNet>();
+    net().Call_RankInfo(sender, "slow");
+    auto waited = std::make_shared<Net_ST::QueueObj>();
+    socket().StartTask(net().Receive_Coroutine(sender, waited));
+    // Bare frames: no wait of the test's own between them.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!waited->IsDone() && std::chrono::steady_clock::now() < limit) driver->Frame();
+    ASSERT_TRUE(waited->IsDone());
+    EXPECT_EQ(waited->m_netType, MSG_TYPE::RANK_INFO);
+    EXPECT_EQ(waited->IsError, Net_ST::QueueObj::ERR_TYPE::NONE);
+    EXPECT_EQ(waited->m_msg_receive->NextToken(), "slow");
 }
 
 TEST_F(NetStTest, AWaitEndsWhilePlayIsPaused) {

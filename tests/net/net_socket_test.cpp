@@ -694,7 +694,8 @@ INSTANTIATE_TEST_SUITE_P(Times, HeartbeatTest,
                                            HeartbeatCase{"HalfSpeedAfter", 0.5f, 51, false, true},
                                            HeartbeatCase{"DoubleSpeed", 2, 13, false, true},
                                            HeartbeatCase{"Paused", 0, 120, false, false},
-                                           HeartbeatCase{"RequestInFlight", 1, 40, true, false}),
+                                           // In flight the frames keep real time: fast game time keeps this one short.
+                                           HeartbeatCase{"RequestInFlight", 4, 7.5, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ reconnecting

@@ -52,11 +52,10 @@ protected:
     }
     StoreManager& store() { return G::Store(); }
 
-    // One frame; while a request is in flight it first waits up to one frame of real time for
-    // the server, so the client's 5 s limit is about 5 s of the server's time.
+    // One frame. While a request is in flight the transport itself keeps the server's time;
+    // the handshake it does not wait for, so the frame waits briefly for it here.
     void Frame() {
-        const SOCKET_STATE s = socket().STATE();
-        if (s == SOCKET_STATE::MSGWAITING || s == SOCKET_STATE::CONNECTING)
+        if (socket().STATE() == SOCKET_STATE::CONNECTING)
             net_test::WaitReal([&] { return socket().PendingLines() > 0; }, 16);
         driver->Frame();
     }

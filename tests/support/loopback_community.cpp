@@ -33,13 +33,12 @@ std::string Utc(std::time_t t) {
 
 }  // namespace
 
-LoopbackCommunity::LoopbackCommunity(LoopbackServer& server) : server_(server) {}
+LoopbackCommunity::LoopbackCommunity(LoopbackServer& server, LoopbackMail& mail) : server_(server), mail_(mail) {}
 
 void LoopbackCommunity::Install() {
     server_.On("coupon", [this](const Request& r) { return Coupon_(r); });
     server_.On("friend", [this](const Request& r) { return Friend(r); });
     server_.On("chat", [this](const Request& r) { return Chat(r); });
-    server_.On("m_s_nick", [this](const Request& r) { return MailNick(r); });
     server_.On("m_s_admin", [this](const Request& r) { return MailAdmin(r); });
     server_.On("log_add", [this](const Request& r) { return LogAdd(r); });
 }
@@ -57,12 +56,6 @@ void LoopbackCommunity::SetAttendance(const std::string& account, int count) {
 void LoopbackCommunity::AddCoupon(const std::string& serial, Coupon coupon) {
     std::lock_guard lock(mutex_);
     coupons_[serial] = std::move(coupon);
-}
-
-std::vector<LoopbackCommunity::Mail> LoopbackCommunity::Mailbox(const std::string& account) const {
-    std::lock_guard lock(mutex_);
-    auto it = boxes_.find(account);
-    return it == boxes_.end() ? std::vector<Mail>{} : it->second;
 }
 
 std::vector<std::string> LoopbackCommunity::couponSerials() const {
@@ -146,17 +139,14 @@ std::string LoopbackCommunity::AccountOf(const std::string& nick) const {
     return {};
 }
 
-void LoopbackCommunity::Deliver(const std::string& account, const Mail& mail) {
-    if (deliver) return deliver(account, mail);
-    std::lock_guard lock(mutex_);
-    boxes_[account].push_back(mail);
-}
-
 // "coupon" serial -> the verdict; a success mails the reward.
 LoopbackServer::Response LoopbackCommunity::Coupon_(const Request& r) {
     if (r.account.empty()) return Response::Err(11);
     const std::string serial = Arg(Fields(r.rest), 0);
-    Mail reward;
+    LoopbackMail::Mail reward;
+    reward.senderNick = "GM";
+    reward.title = "coupon";
+    reward.text = serial;
     {
         std::lock_guard lock(mutex_);
         couponSerials_.push_back(serial);
@@ -172,10 +162,10 @@ LoopbackServer::Response LoopbackCommunity::Coupon_(const Request& r) {
         if (redeemed_[r.account].count(c.group)) return Response::Reply("already_etc");
         redeemed_[r.account].insert(c.group);
         if (!c.preName.empty()) preUsed_[r.account] = c.preName;
-        reward = {"GM", "coupon", serial, c.reward};
+        reward.attach = c.reward;
         usedBy_[serial] = r.account;
     }
-    Deliver(r.account, reward);
+    mail_.AddMail(r.account, reward);
     return Response::Reply("success");
 }
 
@@ -288,16 +278,6 @@ LoopbackServer::Response LoopbackCommunity::Chat(const Request& r) {
         return Response::Reply("block|ok");
     }
     return Response::Msg(12);
-}
-
-// "m_s_nick" receiver | sender | title | text | data: only as oneself, to a player who exists.
-LoopbackServer::Response LoopbackCommunity::MailNick(const Request& r) {
-    if (r.account.empty()) return Response::Err(11);
-    const std::vector<std::string> f = Fields(r.rest);
-    const std::string to = AccountOf(Arg(f, 0));
-    if (to.empty() || Arg(f, 1) != NickOf(r.account)) return Response::Reply("fail");
-    Deliver(to, {Arg(f, 1), Arg(f, 2), Arg(f, 3), Arg(f, 4)});
-    return Response::Reply("ok");
 }
 
 // "m_s_admin" address | title | body: only to the player's own pending address.

@@ -1,12 +1,12 @@
 #pragma once
 // The loopback server's community handlers, kept beside the server so its core stays small:
-// coupons ("coupon"), friends ("friend"), the global chat ("chat"), mail to a nickname
-// ("m_s_nick"), the verification mail ("m_s_admin") and the server log ("log_add"). The
-// attendance calendar needs no handler of its own: its table is the public value "login_goods"
-// (SetAttendanceTable) and the count the private value "login_reward" (SetAttendance).
+// coupons ("coupon"), friends ("friend"), the global chat ("chat"), the verification mail
+// ("m_s_admin") and the server log ("log_add"). The attendance calendar needs no handler of its
+// own: its table is the public value "login_goods" (SetAttendanceTable) and the count the
+// private value "login_reward" (SetAttendance).
 //
-// Mail that a coupon grants or a player sends goes to `deliver` (by default this object's own
-// small mailbox), so a fuller mailbox of the server can take it over.
+// The mail a coupon grants goes to the server's one mailbox (LoopbackMail), which also serves
+// mail to a nickname ("m_s_nick").
 // Handlers run on the server's thread; every member is thread-safe.
 #include <ctime>
 #include <functional>
@@ -17,16 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "support/loopback_mail.hpp"
 #include "support/loopback_server.hpp"
 
 namespace testing_support {
 
 class LoopbackCommunity {
 public:
-    struct Mail {
-        std::string senderNick;  // "GM" for the server's own mail
-        std::string title, text, attach;
-    };
     struct Coupon {
         std::string reward;  // the mail attachment, as "gem:100"
         std::string group;   // coupons of one group are redeemed once per player
@@ -42,17 +39,14 @@ public:
         std::string account, address, title, body;
     };
 
-    explicit LoopbackCommunity(LoopbackServer& server);
+    LoopbackCommunity(LoopbackServer& server, LoopbackMail& mail);
     void Install();
-
-    std::function<void(const std::string& account, const Mail&)> deliver;
 
     // The reward table "login_goods": amounts for days 0.. as "key:amount" pieces.
     void SetAttendanceTable(const std::vector<std::pair<std::string, std::string>>& days);
     void SetAttendance(const std::string& account, int count);
 
     void AddCoupon(const std::string& serial, Coupon coupon);
-    std::vector<Mail> Mailbox(const std::string& account) const;
     std::vector<std::string> couponSerials() const;  // every serial asked for, as received
 
     // Friends by account id.
@@ -79,23 +73,21 @@ private:
     Response Coupon_(const Request& r);
     Response Friend(const Request& r);
     Response Chat(const Request& r);
-    Response MailNick(const Request& r);
     Response MailAdmin(const Request& r);
     Response LogAdd(const Request& r);
 
     std::string NickOf(const std::string& account) const;
     std::string AccountOf(const std::string& nick) const;
     std::string Value(const std::string& account, const std::string& key) const;
-    void Deliver(const std::string& account, const Mail& mail);
 
     LoopbackServer& server_;
+    LoopbackMail& mail_;
     mutable std::mutex mutex_;
     std::map<std::string, Coupon> coupons_;
     std::map<std::string, std::set<std::string>> redeemed_;  // account -> groups
     std::map<std::string, std::string> preUsed_;             // account -> pre name
     std::map<std::string, std::string> usedBy_;              // serial -> account
     std::vector<std::string> couponSerials_;
-    std::map<std::string, std::vector<Mail>> boxes_;
     int maxFriends_ = 20;
     std::map<std::string, std::set<std::string>> friends_;
     std::map<std::string, std::map<std::string, std::time_t>> requests_;  // to -> from -> when

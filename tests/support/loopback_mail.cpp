@@ -37,8 +37,12 @@ void LoopbackMail::Install() {
     server_.On("m_g", [this](const Request& r) { return MailGet(r); });
     server_.On("m_r", [this](const Request& r) { return MailRead(r); });
     server_.On("m_d", [this](const Request& r) { return MailDel(r); });
-    server_.On("m_s_nick", [this](const Request& r) { return MailSendNick(r); });
+    InstallSendNick();
     server_.On("inven", [this](const Request& r) { return Inven(r); });
+}
+
+void LoopbackMail::InstallSendNick() {
+    server_.On("m_s_nick", [this](const Request& r) { return MailSendNick(r); });
 }
 
 std::string LoopbackMail::AddMail(const std::string& account, Mail mail) {
@@ -183,13 +187,16 @@ Response LoopbackMail::MailDel(const Request& r) {
 Response LoopbackMail::MailSendNick(const Request& r) {
     if (r.account.empty()) return Response::Err(11);
     const auto f = Fields(r.rest);
-    // receiver nick | sender nick | title | text | data
+    // receiver nick | sender nick | title | text | data; only as oneself, to a player who exists.
     if (Arg(f, 2) == menu::kRankRewardMailTag) return Response::Msg(12);
-    std::string receiver;
+    std::string receiver, ownNick;
     for (const auto& a : server_.Accounts()) {
         auto nick = a.values.find("nick");
-        if (nick != a.values.end() && nick->second == Arg(f, 0)) receiver = a.id;
+        if (nick == a.values.end()) continue;
+        if (nick->second == Arg(f, 0)) receiver = a.id;
+        if (a.id == r.account) ownNick = nick->second;
     }
+    if (Arg(f, 1) != ownNick) return Response::Msg(12);
     if (receiver.empty()) return Response::Msg(13);
     Mail m;
     m.senderId = r.account;  // a player's mail always carries the sender's own id

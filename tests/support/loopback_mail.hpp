@@ -35,6 +35,8 @@ public:
 
     explicit LoopbackMail(LoopbackServer& server);
     void Install();
+    // Only mail to a nickname, for servers whose other handlers stay the defaults.
+    void InstallSendNick();
 
     // Returns the mail's id.
     std::string AddMail(const std::string& account, Mail mail);
