@@ -183,30 +183,6 @@ std::string CheckOf(const std::string& value) {
     return std::to_string(Net_ST::GetHash(engine::Device::deviceUniqueIdentifier() + value));
 }
 
-// The specified check cannot see some edits: GetHash skips a byte that is a multiple of 32 at
-// the end (the seed's low bits shift it out), so a value padded or cut by ' ', '@' or '`' (one
-// Base64 padding character turned into a letter does it) keeps its check. A seal beside each
-// entry, a 64-bit FNV-1a of the device's identifier and the stored text, catches those; an
-// entry without a seal (saved by an earlier build) is read by the check alone.
-std::string SealName(const std::string& name) { return Net_ST::kSealPrefix + name; }
-
-std::string SealOf(const std::string& raw) {
-    uint64_t h = 0xCBF29CE484222325ull;
-    auto add = [&h](std::string_view bytes) {
-        for (char c : bytes) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 0x100000001B3ull;
-        }
-    };
-    add(engine::Device::deviceUniqueIdentifier());
-    add(std::string_view("\0", 1));
-    add(raw);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i, h >>= 4) out[size_t(i)] = kHex[h & 15];
-    return out;
-}
-
 // A value as it will read back: text, so malformed UTF-8 is mended before it is checked. Zero
 // bytes leave GetHash unchanged, so a NUL could be slipped into a stored value unnoticed; values
 // hold none (each becomes U+FFFD) and an entry with one is refused.
@@ -310,10 +286,7 @@ std::string Net_ST::LOADTEXT(const std::string& _key, const std::string& _defaul
         return _default;
     }
     std::string value = text.substr(comma + 1);
-    if (text.compare(0, comma, CheckOf(value)) != 0) return _default;
-    static const std::string kNoSeal = "-";
-    const std::string seal = engine::Prefs::GetString(SealName(Invers_233(_key)), kNoSeal);
-    return seal == kNoSeal || seal == SealOf(raw) ? value : _default;
+    return text.compare(0, comma, CheckOf(value)) == 0 ? value : _default;
 }
 
 void Net_ST::SAVETEXT(const std::string& _key, const std::optional<std::string>& _val) {
@@ -321,9 +294,7 @@ void Net_ST::SAVETEXT(const std::string& _key, const std::optional<std::string>&
     const std::string value = AsText(_val.value_or(""));
     // The value and the key list it joins are one commit.
     engine::Prefs::Transaction transaction;
-    const std::string raw = Base64Encode(Invers_233(CheckOf(value) + "," + value));
-    engine::Prefs::SetString(name, raw);
-    engine::Prefs::SetString(SealName(name), SealOf(raw));
+    engine::Prefs::SetString(name, Base64Encode(Invers_233(CheckOf(value) + "," + value)));
     SAVETEXT_keys(name);
 }
 
@@ -353,7 +324,6 @@ void Net_ST::ACCOUNT_Init() {
         if (name.empty()) continue;
         try {
             engine::Prefs::DeleteKey(name);
-            engine::Prefs::DeleteKey(SealName(name));
         } catch (const std::exception& e) {
             // The name is scrambled; still, only debug builds write it.
             if (BuildSettings::Build() == BuildType::Test)

@@ -86,8 +86,6 @@ public:
     // --- scrambled local store ---
     // The store key that lists the scrambled names of every key saved so far.
     static constexpr const char* kSaveKeyListKey = "__TARKEL_SAVE_KEY";
-    // Before an entry's scrambled name, the name of its seal (see LOADTEXT).
-    static constexpr const char* kSealPrefix = "\x01";
 
     // The stored value, or _default when the key is absent, fails its check or cannot be decoded.
     std::string LOADTEXT(const std::string& _key, const std::string& _default);
