@@ -15,6 +15,9 @@
 #include "game/game_manager.hpp"
 #include "menu/community_templates.hpp"
 #include "menu/main_scene.hpp"
+#include "menu/menu_templates.hpp"
+#include "services/popup_banner_big.hpp"
+#include "shop/shop_templates.hpp"
 #include "ui/scene_ci.hpp"
 
 void RegisterScenes() {
@@ -32,7 +35,11 @@ void RegisterScenes() {
     RegisterShopGallery();
     RegisterNativeAdsDemo();
     RegisterCommunityPopups();
-    // The community popups open by their template paths from the menus.
+    // The rooms' popups open by their template paths from the menu and the play screen; each
+    // room registers its opener hooks beside its templates.
     menu::RegisterCommunityPopupTemplates();
+    menu::RegisterMenuPopupTemplates();
+    shop::RegisterTemplates();
+    services::RegisterPopupBannerBigTemplate();
     RegisterGameScene();
 }
