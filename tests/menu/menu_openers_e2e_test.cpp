@@ -21,6 +21,7 @@
 #include "sprite/af_sprite_ani.hpp"
 #include "support/loopback_shop.hpp"
 #include "ui/fly_item.hpp"
+#include "ui/popup_eye_catch.hpp"
 #include "ui/popup_ok.hpp"
 #include "widgets/label.hpp"
 #include "engine/log.hpp"
@@ -263,7 +264,10 @@ TEST_F(MenuOpenersTest, ThePlayScreensStarCounterOpensTheShopAndTheRankingIsInGa
         launcher = SceneObject::FindObjectOfType<BallManager>();
         return star && launcher;
     }, std::chrono::seconds(20)));
-    ASSERT_TRUE(Await([&] { return launcher->gameState == GlobalDefines::WAIT; }, std::chrono::seconds(20)));
+    // The curtain has opened and play waits for an aim.
+    ASSERT_TRUE(Await([&] {
+        return launcher->gameState == GlobalDefines::WAIT && SceneObject::FindObjectsOfType<ScriptPopupEyeCatch>().empty();
+    }, std::chrono::seconds(20)));
     star->OpenShop();
     auto* shop = SceneObject::FindObjectOfType<ScriptPopupShopLite>();
     ASSERT_TRUE(shop);
