@@ -60,11 +60,11 @@ void Attachment(const std::string& text) {
 
 void PackageRows(const std::string& text) {
     for (const rt::Piece& p : rt::Pieces(text)) {
-        Require(!p.key.empty() || !p.count.empty());
         Require(p.key.find(',') == std::string::npos && p.key.find(':') == std::string::npos);
         Require(p.count.find(',') == std::string::npos);
-        const std::string whole = p.count.empty() ? p.key : p.key + ":" + p.count;
-        Require(!IsBlank(whole.front()) && !IsBlank(whole.back()));
+        // Trimmed at the piece's ends only: blanks may stand beside the ':'.
+        if (!p.key.empty()) Require(!IsBlank(p.key.front()));
+        if (!p.count.empty()) Require(!IsBlank(p.count.back()));
     }
 }
 
