@@ -11,7 +11,12 @@
 #include "game/play_ui.hpp"
 #include "main_scene_fixture.hpp"
 #include "menu/popup_multi_ranking.hpp"
+#include "app/g.hpp"
+#include "app/platform_manager.hpp"
+#include "engine/strings.hpp"
+#include "plugins/facebook_sdk.hpp"
 #include "plugins/store_billing.hpp"
+#include "services/facebook_service.hpp"
 #include "plugins/store_sheet.hpp"
 #include "shop/pack_credit.hpp"
 #include "shop/popup_ball_shop.hpp"
@@ -287,6 +292,36 @@ TEST_F(MenuOpenersTest, ThePlayScreensStarCounterOpensTheShopAndTheRankingIsInGa
     auto* ranking = SceneObject::FindObjectOfType<ScriptPopupMultiRanking>();
     ASSERT_TRUE(ranking);
     EXPECT_EQ(ranking->object().parent(), &host->object());
+}
+
+TEST_F(MenuOpenersTest, AFacebookLoginSendsTheServicesTokenOnceSignedIn) {
+    SceneMain* menu = ReadyMenu();
+    ASSERT_TRUE(menu);
+    const std::string id = plugins::FacebookSdk::Script{}.userId;
+    auto tokenField = [&] {
+        const auto lines = server->received("login_s");
+        if (lines.empty()) return std::string("<none>");
+        const std::vector<std::string> f = engine::Split(lines.back().rest, '|');
+        return f.size() > 2 ? f[2] : std::string("<short>");
+    };
+    auto socialLogin = [&] {
+        server->ClearReceived();
+        net().SAVETEXT("SOCIAL_TYPE", "facebook");
+        net().SAVETEXT("SOCIAL_ID", id);
+        menu->CallBack("ok_소셜로그인시도");
+        return Await([&] { return !server->received("login_s").empty(); }, std::chrono::seconds(20));
+    };
+    // Signed out: the field stays empty.
+    ASSERT_TRUE(socialLogin());
+    EXPECT_EQ(tokenField(), "");
+    // Signed in through the service: its token goes with the login.
+    auto auth = std::make_shared<AuthResult>();
+    menu->StartTask(G::Platform().Facebook()->ProcessAuth(auth));
+    ASSERT_TRUE(Await([&] { return auth->IsSuccess; }, std::chrono::seconds(20)));
+    ASSERT_FALSE(G::Platform().Facebook()->AccessToken().empty());
+    ASSERT_TRUE(Await([&] { return menu->m_UI_SATATE == SceneMain::UI_STATE::READY_TOUCH; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(socialLogin());
+    EXPECT_EQ(tokenField(), G::Platform().Facebook()->AccessToken());
 }
 
 }  // namespace
