@@ -1,5 +1,5 @@
 // The reward item text as every reader takes it: the ranking rules' first item piece, the
-// reward mail's last count, the mail detail's pieces by key, and the check of a "url" or "img"
+// reward mail's last count, the mail detail's pieces by key, the shop's package rows, and the check of a "url" or "img"
 // value before it is put after "http://". The first byte picks the reader; the rest is the text
 // as the server sent it. Beyond not crashing, each reader keeps its promises.
 #include <algorithm>
@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "menu/reward_item_text.hpp"
+#include "ui/reward_item_text.hpp"
 #include "support/fuzz_env.hpp"
 
 namespace {
 
-namespace rt = menu::reward_text;
+namespace rt = ui::reward_text;
 
 // A small item table: ids 1001 and 1002 are rows 3 and 4.
 int Lookup(const std::string& id) { return id == "1001" ? 3 : id == "1002" ? 4 : -1; }
@@ -58,6 +58,16 @@ void Attachment(const std::string& text) {
     }
 }
 
+void PackageRows(const std::string& text) {
+    for (const rt::Piece& p : rt::Pieces(text)) {
+        Require(p.key.find(',') == std::string::npos && p.key.find(':') == std::string::npos);
+        Require(p.count.find(',') == std::string::npos);
+        // Trimmed at the piece's ends only: blanks may stand beside the ':'.
+        if (!p.key.empty()) Require(!IsBlank(p.key.front()));
+        if (!p.count.empty()) Require(!IsBlank(p.count.back()));
+    }
+}
+
 void HostAndPath(const std::string& text) {
     if (!rt::IsHostAndPath(text)) return;
     Require(!text.empty() && text.front() != '/' && text.front() != '-' && text.front() != '.');
@@ -84,12 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const uint8_t choice = in.Byte();
     const std::string text = in.Rest();
-    switch (choice % 5) {
+    switch (choice % 6) {
         case 0: FirstItem(text); break;
         case 1: LastCount(text); break;
         case 2: Attachment(text); break;
         case 3: HostAndPath(text); break;
-        default: Trims(text); break;
+        case 4: Trims(text); break;
+        default: PackageRows(text); break;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "shop/popup_ball_shop.hpp"
 #include "shop/popup_gacha.hpp"
 #include "shop/shop_items.hpp"
+#include "ui/reward_item_text.hpp"
 #include "support/fuzz_env.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ void Packages(const std::string& text) {
             shop::PriceRule(r);
             shop::IsListablePid(shop::StringMember(r, "pid"));
             if (auto d = shop::ParseDeadline(shop::StringMember(r, "date_limite"))) shop::DeadlineText(*d);
-            shop::ReadRewardItemText(shop::StringMember(r, "data"));
+            ui::reward_text::Pieces(shop::StringMember(r, "data"));
             shop::IsWebAddress(shop::StringMember(r, "img_url"));
             shop::IntMember(r, "cost_per");
         } catch (const shop::JsonTypeError&) {
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: Gacha(text); break;
         case 3: shop::SalePrice(150, shop::ReadBallSale(text)); break;
         default:
-            shop::ReadRewardItemText(text);
+            ui::reward_text::Pieces(text);
             if (auto d = shop::ParseDeadline(text)) shop::DeadlineText(*d);
             break;
     }

@@ -15,7 +15,10 @@
 #include "game/game_manager.hpp"
 #include "menu/community_templates.hpp"
 #include "menu/main_scene.hpp"
+#include "menu/menu_templates.hpp"
 #include "services/main_test_scene.hpp"
+#include "services/popup_banner_big.hpp"
+#include "shop/shop_templates.hpp"
 #include "ui/scene_ci.hpp"
 
 void RegisterScenes() {
@@ -34,7 +37,11 @@ void RegisterScenes() {
     RegisterShopGallery();
     RegisterNativeAdsDemo();
     RegisterCommunityPopups();
-    // The community popups open by their template paths from the menus.
+    // The rooms' popups open by their template paths from the menu and the play screen; each
+    // room registers its opener hooks beside its templates.
     menu::RegisterCommunityPopupTemplates();
+    menu::RegisterMenuPopupTemplates();
+    shop::RegisterTemplates();
+    services::RegisterPopupBannerBigTemplate();
     RegisterGameScene();
 }

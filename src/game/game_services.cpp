@@ -12,6 +12,7 @@
 #include "services/custom_banner_ad.hpp"
 #include "services/game_service.hpp"
 #include "app/platform_manager.hpp"
+#include "ui/popup_openers.hpp"
 #include "ui/scene_controller.hpp"
 #include "ui/stm.hpp"
 
@@ -24,6 +25,22 @@ template <class F> void IfMade(F f) {
         f();
     } catch (const GInitError&) {
     }
+}
+
+// The rooms' screens the play host opens, by template path: the shop and ranking rooms set them
+// up through their opener hooks.
+constexpr const char* kShopLite = "Prefabs/Ui_Popup/PopupShopLite";
+constexpr const char* kRanking = "Prefabs/Ui_Popup/PopupMultiRanking";
+
+engine::SceneObject* OpenRoomPopup(const char* path, engine::Transform* parent, engine::SceneObject* flyTarget) {
+    if (!parent || !engine::Templates::Exists(path)) return nullptr;
+    engine::SceneObject* host = &parent->object();
+    engine::SceneObject* popup = engine::Templates::Instantiate(path, host);
+    if (!popup) return nullptr;
+    popup->SetActive(true);
+    popup->SetLayer(engine::Layers::NameToLayer("UI"));
+    ui::RunPopupOpener(path, popup, {nullptr, "CallBack", "", host, flyTarget});
+    return popup;
 }
 }  // namespace
 
@@ -107,10 +124,12 @@ GameServices GameServices::Defaults() {
         engine::Log::Info("RewardVideoAd unavailable : " + place);
         if (fail) fail();
     };
-    s.ShopAvailable = [] { return false; };
-    s.OpenShopLite = [](engine::Transform*, engine::SceneObject*) -> engine::SceneObject* { return nullptr; };
-    s.RankingAvailable = [] { return false; };
-    s.OpenRanking = [](engine::Transform*) {};
+    s.ShopAvailable = [] { return engine::Templates::Exists(kShopLite); };
+    s.OpenShopLite = [](engine::Transform* parent, engine::SceneObject* starLabel) {
+        return OpenRoomPopup(kShopLite, parent, starLabel);
+    };
+    s.RankingAvailable = [] { return engine::Templates::Exists(kRanking); };
+    s.OpenRanking = [](engine::Transform* parent) { OpenRoomPopup(kRanking, parent, nullptr); };
     s.MainSceneName = [] { return std::string(engine::Scenes::Exists("MainScene") ? "MainScene" : "CiScene"); };
     s.ExitGame = [] {
         Net_ST::I().Exit();

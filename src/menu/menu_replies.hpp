@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "menu/reward_item_text.hpp"
 #include "net/msg_paser.hpp"
+#include "ui/reward_item_text.hpp"
 
 namespace menu {
+
+// The menu's screens name the shared reader by the room's name.
+namespace reward_text = ui::reward_text;
 
 enum class REWARD_TYPE { PER_UP = 0, POINT_UP = 1, RANK_UP = 2, RANK_DOWN = 3 };
 

@@ -11,6 +11,7 @@
 #include "net/net_st.hpp"
 #include "sprite/af_sprite_ani.hpp"
 #include "ui/popup_layout.hpp"
+#include "ui/popup_openers.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
 #include "widgets/play_tween.hpp"
@@ -237,6 +238,11 @@ SceneObject* BuildAttendance(SceneObject* parent) {
 
 void RegisterPopupAttendanceTemplate() {
     engine::Templates::Register("Prefabs/Ui_Popup/PopupAttendance", BuildAttendance);
+    // The start-up step is told when the calendar is closed.
+    ui::RegisterPopupOpener("Prefabs/Ui_Popup/PopupAttendance", [](SceneObject* popup, const ui::PopupOpenArgs& args) {
+        if (auto* calendar = popup->GetComponent<ScriptPopupAttendance>())
+            calendar->Init_Callback(args.opener, args.method, args.code);
+    });
 }
 
 }  // namespace menu

@@ -6,7 +6,7 @@
 #include "engine/web.hpp"
 #include "engine/world.hpp"
 #include "menu/popup_mail.hpp"
-#include "menu/reward_item_text.hpp"
+#include "ui/reward_item_text.hpp"
 #include "net/net_st.hpp"
 #include "ui/popup_layout.hpp"
 #include "ui/stm.hpp"
@@ -62,13 +62,13 @@ void ScriptPopupMailDetail::SetLayout() {
     m_dicAttach.clear();
     hasLink_ = false;
     hasItems_ = false;
-    const menu::reward_text::Attachment attachment = menu::reward_text::MailAttachment(m_mail_detail.attach);
-    for (const menu::reward_text::Piece& piece : attachment.pieces) {
+    const ui::reward_text::Attachment attachment = ui::reward_text::MailAttachment(m_mail_detail.attach);
+    for (const ui::reward_text::Piece& piece : attachment.pieces) {
         m_dicAttach[piece.key] = piece.count;
         if (piece.key == "url") {
             hasLink_ = true;
         } else if (piece.key == "img") {
-            if (menu::reward_text::IsHostAndPath(piece.count))
+            if (ui::reward_text::IsHostAndPath(piece.count))
                 StartTask(ImageLoad(m_banner, "http://" + piece.count));
             else
                 engine::Log::Warning("메일 배너 주소 거부: [" + piece.count + "]");
@@ -101,7 +101,7 @@ void ScriptPopupMailDetail::CollapseItems() {
 }
 
 SceneObject* ScriptPopupMailDetail::Design_AttachSlot(const std::string& key) {
-    const auto row = menu::reward_text::ItemRow(key, menu::reward_text::TableLookup());
+    const auto row = ui::reward_text::ItemRow(key, ui::reward_text::TableLookup());
     if (!row) return nullptr;
     SceneObject* slot = menu::layout::NewRow(m_build_item, m_item_table.get(), key);
     if (!slot) return nullptr;
@@ -158,7 +158,7 @@ void ScriptPopupMailDetail::Click_Delete() {
 void ScriptPopupMailDetail::Click_Link() {
     auto it = m_dicAttach.find("url");
     if (it == m_dicAttach.end()) return;
-    if (!menu::reward_text::IsHostAndPath(it->second)) {
+    if (!ui::reward_text::IsHostAndPath(it->second)) {
         engine::Log::Warning("메일 링크 거부: [" + it->second + "]");
         return;
     }

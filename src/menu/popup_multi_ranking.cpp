@@ -15,6 +15,7 @@
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 #include "game/block_manager.hpp"
+#include "game/game_services.hpp"
 #include "game/player_manager.hpp"
 #include "menu/mail_names.hpp"
 #include "menu/popup_ranking_detail.hpp"
@@ -64,7 +65,8 @@ bool IsMatchingRewardMail(const std::string& senderId, const std::string& titleF
 }
 }  // namespace
 
-std::function<bool()> ScriptPopupMultiRanking::IsInGame = [] { return engine::Scenes::ActiveScene() == "GameScene"; };
+// The play scene ("Game") or the game half of "MainScene".
+std::function<bool()> ScriptPopupMultiRanking::IsInGame = [] { return GameServices::I().InGame(); };
 
 ScriptPopupMultiRanking::ScriptPopupMultiRanking() {
     RegisterMethod("OnWeeklyTabClicked", [this](const std::vector<std::string>&) { OnWeeklyTabClicked(); });

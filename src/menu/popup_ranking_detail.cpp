@@ -4,7 +4,7 @@
 #include "engine/parse.hpp"
 #include "engine/strings.hpp"
 #include "engine/world.hpp"
-#include "menu/reward_item_text.hpp"
+#include "ui/reward_item_text.hpp"
 #include "net/msg_paser.hpp"
 #include "ui/popup_layout.hpp"
 #include "widgets/play_tween.hpp"
@@ -37,7 +37,7 @@ void ScriptPopupRanking_Detail::Parsing_Info(const std::string& text) {
     const std::string countText = p.NextToken();
     const auto n = engine::ParseInt<int>(countText, 0, 1000);
     if (!n) throw std::invalid_argument("the rule count [" + countText + "] is not a decimal");
-    const auto lookup = menu::reward_text::TableLookup();
+    const auto lookup = ui::reward_text::TableLookup();
     for (int i = 0; i < *n; ++i) {
         try {
             const std::string kind = p.NextToken();
@@ -45,8 +45,8 @@ void ScriptPopupRanking_Detail::Parsing_Info(const std::string& text) {
             const std::string items = p.NextToken();
             SceneObject* row = menu::layout::NewRow(m_row_builder, m_info_table.get(), "Info_" + std::to_string(i));
             for (const std::string& raw : engine::Split(items, ',')) {
-                const menu::reward_text::Piece piece = menu::reward_text::Cut(raw);
-                const auto itemRow = menu::reward_text::ItemRow(piece.key, lookup);
+                const ui::reward_text::Piece piece = ui::reward_text::Cut(raw);
+                const auto itemRow = ui::reward_text::ItemRow(piece.key, lookup);
                 if (!itemRow) continue;
                 menu::layout::SetText(row, "Label_순위", ConditionText(kind, a));
                 menu::layout::SetText(row, "Label_아이템명", menu::layout::ItemName(*itemRow));

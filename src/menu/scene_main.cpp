@@ -21,10 +21,10 @@
 #include "net/net_st.hpp"
 #include "net/nick_name_checker.hpp"
 #include "net/script_net.hpp"
-#include "plugins/facebook_sdk.hpp"
 #include "services/ads_manager.hpp"
 #include "services/base_reward_ad.hpp"
 #include "services/custom_banner_ad.hpp"
+#include "services/facebook_service.hpp"
 #include "sprite/af_sprite_ani.hpp"
 #include "sprite/af_stm.hpp"
 #include "ui/popup_five_star.hpp"
@@ -85,6 +85,8 @@ size_t Utf16Length(const std::string& s) {
 
 SceneMain::SceneMain() {
     RegisterMethod("CallBack", [this](const std::vector<std::string>& p) { CallBack(p.empty() ? "" : p[0]); });
+    // The ball shop asks for the item shop when stars are short.
+    RegisterMethod("Show_Shop", [this](const std::vector<std::string>&) { Show_Shop(); });
 }
 
 engine::Transform* SceneMain::Parent() const { return m_PopupParent ? &m_PopupParent->transform() : nullptr; }
@@ -128,6 +130,7 @@ void SceneMain::Update() {
     if (connected && !m_lastConnectState && m_UI_SATATE == State::READY_TOUCH) net.Call_InvenMoney(nullptr);
     m_lastConnectState = connected;
     if (m_rank != STD::I().m_textRANK) m_rank = STD::I().m_textRANK;
+    if (m_UI_SATATE == State::READY_TOUCH) ShowEquipBall();
     if (popupOpen) return;
 
     if (int(m_UI_SATATE) >= int(State::CHECK_NOTICE) && int(m_UI_SATATE) <= int(State::CHECK_ATTENDANCE) &&
@@ -331,6 +334,13 @@ void SceneMain::Show_Attendence() {
     }
 }
 
+void SceneMain::ShowEquipBall() {
+    DataManager* data = DataManager::Instance();
+    if (!data || !m_equipBall || data->EquipBall == shownBall_) return;
+    shownBall_ = data->EquipBall;
+    if (auto texture = engine::Texture::Load("Image/Ball/ball_" + std::to_string(shownBall_))) m_equipBall->SetTexture(texture);
+}
+
 void SceneMain::Show_OffLine_GET(std::function<void()> callback) {
     auto values = std::make_shared<PrivateValues>(PrivateValues{
         {"nick", ""}, {"gem", "0"}, {"death_stage", "0"}, {"balls", "0"}, {"equipBall", "0"}});
@@ -353,9 +363,7 @@ void SceneMain::Show_OffLine_GET(std::function<void()> callback) {
         if (DataManager* data = DataManager::Instance()) {
             data->Load_ownBalls(get("balls"));
             if (const auto equip = engine::ParseInt<int>(get("equipBall"))) data->EquipBall = *equip;
-            if (self && self->m_equipBall)
-                if (auto texture = engine::Texture::Load("Image/Ball/ball_" + std::to_string(data->EquipBall)))
-                    self->m_equipBall->SetTexture(texture);
+            if (self) self->ShowEquipBall();
         }
         std::string line = "[GET]";
         for (auto& [k, v] : *values) line += "  [" + k + ":" + v + "]";
@@ -454,13 +462,16 @@ engine::Task SceneMain::Check_Login_Social(int pass) {
     const std::string pushType = IsIPhone() ? "ios_free" : IsAndroid() ? "android_free" : "pc_web";
     auto sender = std::make_shared<ScriptNet>();
     auto result = std::make_shared<Net_ST::QueueObj>();
-    // Facebook's sign-in token goes with its login when the SDK holds one for this id.
+    // Facebook's sign-in token goes with its login when the service holds one; a token that
+    // would break the line is not sent.
     std::string token;
-    if (type == "facebook")
-        if (const auto current = plugins::FacebookSdk::CurrentAccessToken())
-            if (current->userId == id && current->tokenString.find('|') == std::string::npos &&
-                net::CanQuote(current->tokenString))
-                token = current->tokenString;
+    if (type == "facebook") {
+        try {
+            if (FacebookService* facebook = G::Platform().Facebook()) token = facebook->AccessToken();
+        } catch (const std::exception&) {
+        }
+        if (token.find('|') != std::string::npos || !net::CanQuote(token)) token.clear();
+    }
     net.Call_SocialLogin(sender, type, id, token, pushType);
     co_await net.Receive_Coroutine(sender, result);
     if (result->IsError == ERR::NONE && result->m_msg_receive) {
@@ -820,24 +831,33 @@ void SceneMain::Show_Tutorial() {
     Net_ST::I().SAVETEXT("TUTORIAL_VIEW", "true");
 }
 
+// The channels are the build's own: a publisher's build carries the publisher's links in its
+// settings, so the choice between publisher and maker is made where the build is made.
+void SceneMain::OpenMediaLink(std::string BuildSettings::*link) {
+    std::string url;
+    try {
+        url = G::BuildSettings().*link;
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("미디어 링크: ") + e.what());
+    }
+    if (url.empty()) {
+        engine::Log::Warning("미디어 링크 없음");
+        return;
+    }
+    engine::Device::OpenURL(url);
+}
+
 void SceneMain::Click_Media() {
-    const bool welbarn = [] {
-        try {
-            return G::BuildSettings().PublisherType == PublisherType::Welbarn;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }();
     switch (m_MEDIA) {
     case TYPE_MEDIA::NONE:
         m_MEDIA = engine::Random::Range(0, 2) != 0 ? TYPE_MEDIA::YOUTUBE : TYPE_MEDIA::FACEBOOK;
         break;
     case TYPE_MEDIA::YOUTUBE:
-        engine::Device::OpenURL(welbarn ? "https://www.youtube.com/@welbarn" : "https://www.youtube.com/@morvane");
+        OpenMediaLink(&BuildSettings::LinkUrl_Media_YOUTUBE);
         m_MEDIA = TYPE_MEDIA::FACEBOOK;
         break;
     case TYPE_MEDIA::FACEBOOK:
-        engine::Device::OpenURL(welbarn ? "https://www.facebook.com/welbarn" : "https://www.facebook.com/morvane");
+        OpenMediaLink(&BuildSettings::LinkUrl_Media_FACEBOOK);
         m_MEDIA = TYPE_MEDIA::YOUTUBE;
         break;
     }
@@ -951,4 +971,3 @@ void SceneMain::PushReward() {
     }, false));
 }
 
-void RegisterSceneMainOpeners() {}

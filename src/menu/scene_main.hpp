@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/platform_services.hpp"
+#include "app/settings.hpp"
 #include "app/singleton.hpp"
 #include "engine/object.hpp"
 #include "engine/task.hpp"
@@ -127,10 +128,12 @@ private:
     bool IsAuthSafe(ServiceType type);
     engine::Transform* Parent() const;
     static std::string TodayText();
+    void OpenMediaLink(std::string BuildSettings::*link);
+    // The equipped ball's picture, refreshed when the ball shop (or the player values) change it.
+    void ShowEquipBall();
 
     int pass_ = 0;
+    int shownBall_ = -1;
     bool loginOk_ = false, uploadDone_ = false;
 };
 
-// Registers the opener hooks the menu knows itself (the ranking popup).
-void RegisterSceneMainOpeners();

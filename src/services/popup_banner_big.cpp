@@ -16,6 +16,7 @@
 #include "services/ads_manager.hpp"
 #include "services/promo_lists.hpp"
 #include "ui/popup_layout.hpp"
+#include "ui/popup_openers.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
 #include "widgets/play_tween.hpp"
@@ -227,6 +228,12 @@ SceneObject* BuildPopupBannerBig(SceneObject* parent) {
 
 }  // namespace
 
-void RegisterPopupBannerBigTemplate() { engine::Templates::Register(ScriptPopupBannerBig::kTemplate, BuildPopupBannerBig); }
+void RegisterPopupBannerBigTemplate() {
+    engine::Templates::Register(ScriptPopupBannerBig::kTemplate, BuildPopupBannerBig);
+    // The start-up step is told when the banner is closed.
+    ui::RegisterPopupOpener(ScriptPopupBannerBig::kTemplate, [](SceneObject* popup, const ui::PopupOpenArgs& args) {
+        if (auto* banner = popup->GetComponent<ScriptPopupBannerBig>()) banner->Init_Callback(args.opener, args.method, args.code);
+    });
+}
 
 }  // namespace services

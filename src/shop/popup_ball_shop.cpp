@@ -12,7 +12,9 @@
 #include "shop/popup_shop_lite.hpp"
 #include "shop/shop_layout.hpp"
 #include "ui/popup_layout.hpp"
+#include "ui/popup_openers.hpp"
 #include "ui/stm.hpp"
+#include "widgets/events.hpp"
 #include "widgets/grid.hpp"
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
@@ -154,7 +156,8 @@ void ScriptPopupBallShop::BuyItem(BallSlot* slot, int index, int price) {
     if (price < 0 || std::find(data.ownBalls.begin(), data.ownBalls.end(), index) != data.ownBalls.end()) return;
     const int wallet = net.INVEN_GEM;
     if (wallet < price) {
-        // Not enough stars: the item shop instead, over this one.
+        // Not enough stars: the menu opens its item shop over this one (only while it is ready).
+        if (m_Opener && widgets::EventDelegate(m_Opener.get(), "Show_Shop").Execute()) return;
         SceneObject* o = engine::Templates::Instantiate("Prefabs/Ui_Popup/PopupShopLite", object().parent());
         if (o) {
             shop::layout::Above(o, &object());
@@ -266,6 +269,9 @@ SceneObject* BuildBallShop(SceneObject* parent) {
 void RegisterBallShopTemplates() {
     engine::Templates::Register("Prefabs/Ui_Popup/BallSlot", BuildSlot);
     engine::Templates::Register("Prefabs/Ui_Popup/PopupBallShop", BuildBallShop);
+    ui::RegisterPopupOpener("Prefabs/Ui_Popup/PopupBallShop", [](SceneObject* popup, const ui::PopupOpenArgs& args) {
+        if (auto* shop = popup->GetComponent<ScriptPopupBallShop>()) shop->m_Opener = args.opener;
+    });
 }
 
 }  // namespace shop

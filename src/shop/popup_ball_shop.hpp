@@ -45,6 +45,8 @@ public:
     engine::TemplateRef m_BallSlot_tmp{"Prefabs/Ui_Popup/BallSlot"};
     std::vector<engine::Ref<BallSlot>> m_ListBallSlot;
     float m_BallSale = 0;
+    // The main menu, which opens the item shop when stars are short; none in a scene of its own.
+    engine::Ref<engine::Component> m_Opener;
 
     void InitBallList();
     void Event(MSG_TYPE type, MSG_paser* parser) override;

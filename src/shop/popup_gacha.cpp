@@ -12,6 +12,7 @@
 #include "shop/shop_layout.hpp"
 #include "sprite/af_sprite_ani.hpp"
 #include "ui/popup_layout.hpp"
+#include "ui/popup_openers.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
@@ -353,6 +354,10 @@ void RegisterGachaTemplates() {
     engine::Templates::Register("Prefabs/Ui_Popup/Gacha_RowItem", BuildRow);
     engine::Templates::Register("Prefabs/Ui_Popup/PopupGacha", BuildGacha);
     engine::Templates::Register("Prefabs/Ui_Popup/PopupGachaDetail", BuildDetail);
+    // The menu's point box opens the normal draw.
+    ui::RegisterPopupOpener("Prefabs/Ui_Popup/PopupGacha", [](SceneObject* popup, const ui::PopupOpenArgs&) {
+        if (auto* gacha = popup->GetComponent<ScriptPopupGacha>()) gacha->Init("동영상 뽑기 (바꿔줄것)", "normal");
+    });
 }
 
 }  // namespace shop

@@ -6,6 +6,7 @@
 #include "engine/world.hpp"
 #include "net/net_st.hpp"
 #include "shop/shop_items.hpp"
+#include "ui/reward_item_text.hpp"
 #include "shop/shop_layout.hpp"
 #include "shop/shop_list.hpp"
 #include "ui/popup_layout.hpp"
@@ -41,7 +42,7 @@ void ScriptPopupShopDetail::InvenDetail_Init(ShopListPopup* opener, const json& 
         SetLabel(m_label_price.get(), std::to_string(now));
         SetLabel(m_label_price_del.get(), "[s]" + std::to_string(before) + "[/s]");
 
-        for (const RewardPiece& piece : ReadRewardItemText(StringMember(record, "data"))) {
+        for (const ui::reward_text::Piece& piece : ui::reward_text::Pieces(StringMember(record, "data"))) {
             try {
                 const auto id = engine::ParseInt<int>(piece.key);
                 if (!id) throw std::invalid_argument("not an item id: " + piece.key);

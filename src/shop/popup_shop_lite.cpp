@@ -11,6 +11,7 @@
 #include "shop/shop_layout.hpp"
 #include "shop/store_manager.hpp"
 #include "ui/popup_layout.hpp"
+#include "ui/popup_openers.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
@@ -232,6 +233,12 @@ SceneObject* BuildShopLite(SceneObject* parent) {
 
 }  // namespace
 
-void RegisterShopLiteTemplate() { engine::Templates::Register("Prefabs/Ui_Popup/PopupShopLite", BuildShopLite); }
+void RegisterShopLiteTemplate() {
+    engine::Templates::Register("Prefabs/Ui_Popup/PopupShopLite", BuildShopLite);
+    // Whoever opens the shop names the counter that bought items fly to.
+    ui::RegisterPopupOpener("Prefabs/Ui_Popup/PopupShopLite", [](SceneObject* popup, const ui::PopupOpenArgs& args) {
+        if (auto* lite = popup->GetComponent<ScriptPopupShopLite>()) lite->Link_Label(args.flyTarget);
+    });
+}
 
 }  // namespace shop

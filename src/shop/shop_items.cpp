@@ -117,22 +117,6 @@ void ShowItemIcon(widgets::UISprite* sprite, int row) {
 
 void ShowCurrencyIcon(widgets::UISprite* sprite, int currency) { ShowItemIcon(sprite, currency); }
 
-std::vector<RewardPiece> ReadRewardItemText(std::string_view text) {
-    while (!text.empty() && text.front() == ',') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ',') text.remove_suffix(1);
-    std::vector<RewardPiece> out;
-    for (const std::string& raw : engine::Split(std::string(text), ',')) {
-        std::string_view piece = raw;
-        while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.front()))) piece.remove_prefix(1);
-        while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.back()))) piece.remove_suffix(1);
-        if (piece.empty()) continue;
-        const size_t colon = piece.find(':');
-        if (colon == std::string_view::npos) out.push_back({std::string(piece), ""});
-        else out.push_back({std::string(piece.substr(0, colon)), std::string(piece.substr(colon + 1))});
-    }
-    return out;
-}
-
 std::optional<Deadline> ParseDeadline(std::string_view t) {
     // yyyy-MM-dd[HH]
     static constexpr std::string_view kShape = "dddd-dd-dd[dd]";

@@ -67,14 +67,6 @@ void ShowItemIcon(widgets::UISprite* sprite, int row);
 // Column 3 of the currency's row.
 void ShowCurrencyIcon(widgets::UISprite* sprite, int currency);
 
-// The reward item text: pieces of a key, ':' and a count joined by ','. ',' is removed from both
-// ends, empty pieces are skipped, each piece trimmed and split at its first ':' (a piece with no
-// ':' has an empty count). The mail's own reader is the same rule.
-struct RewardPiece {
-    std::string key;
-    std::string count;
-};
-std::vector<RewardPiece> ReadRewardItemText(std::string_view text);
 
 // A package deadline "yyyy-MM-dd[HH]", every digit and bracket in place, month 1-12, day valid
 // for the month, hour 00-23.

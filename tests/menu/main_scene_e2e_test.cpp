@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 #include "game/game_services.hpp"
 #include "game/play_ui.hpp"
+#include "main_scene_fixture.hpp"
 #include "menu/popup_attendance.hpp"
 #include "menu/scene_main.hpp"
 #include "net/net_fixture.hpp"
@@ -25,63 +26,6 @@ namespace {
 
 using engine::SceneObject;
 using State = SceneMain::UI_STATE;
-
-class MainSceneRoadTest : public NetStTest {
-protected:
-    void SetUp() override {
-        setenv("LANGUAGE", "en", 1);
-        NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
-        GameServices::Reset();
-        SceneController::ResetForTests();
-        RegisterScenes();
-        server->SetPublicValue("ver_and", "1");
-    }
-    void TearDown() override {
-        NetStTest::TearDown();
-        unsetenv("LANGUAGE");
-    }
-    static SceneMain* Menu() { return SceneObject::FindObjectOfType<SceneMain>(); }
-    static bool MenuReady() {
-        // A fresh day opens the attendance calendar in the start-up chain; the player closes it.
-        if (auto* calendar = SceneObject::FindObjectOfType<ScriptPopupAttendance>(); calendar && calendar->IsReadyTouch())
-            calendar->Close();
-        SceneMain* m = Menu();
-        return engine::Scenes::ActiveScene() == "MainScene" && m && m->m_UI_SATATE == State::READY_TOUCH &&
-               m->m_PopupParent && m->m_PopupParent->transform().childCount() == 0;
-    }
-    static bool InGame() {
-        SceneController* c = SceneController::GetInstance();
-        return c && c->CurrentScene() == SceneController::SceneList::InGame;
-    }
-    size_t Index(const std::string& command, size_t nth = 0) const {
-        const auto all = Commands();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i] == command && nth-- == 0) return i;
-        return std::string::npos;
-    }
-    void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-    }
-};
 
 TEST_F(MainSceneRoadTest, AFreshInstallJoinsLogsInReachesTheMenuPlaysAndComesBack) {
     ASSERT_TRUE(engine::Scenes::BuildNow("CiScene"));

@@ -7,12 +7,12 @@
 
 #include "engine/log.hpp"
 #include "menu/menu_replies.hpp"
-#include "menu/reward_item_text.hpp"
+#include "ui/reward_item_text.hpp"
 
 namespace {
 
 using namespace menu;
-namespace rt = menu::reward_text;
+namespace rt = ui::reward_text;
 
 // An item table with ids 1001 (row 3) and 1002 (row 4) and no 777.
 rt::ItemLookup Table() {

@@ -6,6 +6,7 @@
 #include "shop/pack_credit.hpp"
 #include "shop/popup_shop_lite.hpp"
 #include "shop/shop_items.hpp"
+#include "ui/reward_item_text.hpp"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(ShopRules, RewardItemTextSkipsEmptyPiecesAndTrims) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<std::pair<std::string, std::string>> got;
-        for (const auto& p : ReadRewardItemText(c.text)) got.emplace_back(p.key, p.count);
+        for (const auto& p : ui::reward_text::Pieces(c.text)) got.emplace_back(p.key, p.count);
         EXPECT_EQ(got, c.pieces);
     }
 }

@@ -1,4 +1,4 @@
-#include "menu/reward_item_text.hpp"
+#include "ui/reward_item_text.hpp"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/strings.hpp"
 #include "ui/stm.hpp"
 
-namespace menu::reward_text {
+namespace ui::reward_text {
 
 namespace {
 constexpr char kPieceSeparator = ',';
@@ -100,6 +100,20 @@ Attachment MailAttachment(std::string_view text) {
     return out;
 }
 
+std::vector<Piece> Pieces(std::string_view text) {
+    std::vector<Piece> out;
+    for (const std::string& raw : engine::Split(TrimCommas(text), kPieceSeparator)) {
+        const std::string piece = TrimBlanks(raw);
+        if (piece.empty()) continue;
+        const size_t colon = piece.find(kCountSeparator);
+        if (colon == std::string::npos)
+            out.push_back({piece, ""});
+        else
+            out.push_back({piece.substr(0, colon), piece.substr(colon + 1)});
+    }
+    return out;
+}
+
 bool IsHostAndPath(std::string_view value) {
     if (value.empty()) return false;
     for (unsigned char c : value)
@@ -112,4 +126,4 @@ bool IsHostAndPath(std::string_view value) {
     });
 }
 
-}  // namespace menu::reward_text
+}  // namespace ui::reward_text

@@ -4,7 +4,7 @@
 // key of decimal digits is an item id, and mail attachments also carry "url" and "img" (a host
 // and path without scheme). Each reader takes the pieces its screen needs: the ranking rules
 // the first piece that names an item, the weekly reward mail the count of the last piece, the
-// mail detail every key once. Pure functions; the item table is reached through a lookup so
+// mail detail every key once, the shop's package rows every piece. Pure functions; the item table is reached through a lookup so
 // that the parsers run without the UI.
 #include <functional>
 #include <optional>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace menu::reward_text {
+namespace ui::reward_text {
 
 // The row of an item id in column 0 of the table "item", or -1.
 using ItemLookup = std::function<int(const std::string& id)>;
@@ -61,8 +61,13 @@ struct Attachment {
 };
 Attachment MailAttachment(std::string_view text);
 
+// The package rows' choice: every piece in order, repeats kept. Commas are removed from both
+// ends, each piece is trimmed of blanks and an empty one skipped; the key ends at the first ':'
+// and the count is all that follows it (empty without ':').
+std::vector<Piece> Pieces(std::string_view text);
+
 // A "url" or "img" value that may be put after "http://": a host of letters, digits, '.' and
 // '-', then nothing or a path; no blanks, control characters, '@' or '\'.
 bool IsHostAndPath(std::string_view value);
 
-}  // namespace menu::reward_text
+}  // namespace ui::reward_text
