@@ -227,7 +227,7 @@ engine::SceneObject* SceneMain::Make_Popup(const engine::TemplateRef& popup, boo
     engine::Transform& parent = m_PopupParent->transform();
     if (!isMust && parent.childCount() > 0) {
         if (engine::Device::isDebugBuild())
-            for (size_t i = 0; i < parent.childCount(); ++i)
+            for (int i = 0; i < parent.childCount(); ++i)
                 STM::I().ShowToast(std::to_string(i) + " : " + parent.GetChild(i)->object().name(), "");
         return nullptr;
     }

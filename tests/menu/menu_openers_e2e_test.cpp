@@ -75,14 +75,14 @@ protected:
     }
     static bool Opened(const std::string& screen) {
         engine::Transform& p = Popups();
-        for (size_t i = 0; i < p.childCount(); ++i)
+        for (int i = 0; i < p.childCount(); ++i)
             if (p.GetChild(i)->object().name() == screen) return true;
         return false;
     }
     static std::string PopupNames() {
         std::string out;
         engine::Transform& p = Popups();
-        for (size_t i = 0; i < p.childCount(); ++i) out += p.GetChild(i)->object().name() + " ";
+        for (int i = 0; i < p.childCount(); ++i) out += p.GetChild(i)->object().name() + " ";
         return out;
     }
     // Whether a "the screen comes later" notice is up anywhere.
@@ -95,7 +95,7 @@ protected:
     }
     void CloseAll() {
         engine::Transform& p = Popups();
-        for (size_t i = 0; i < p.childCount(); ++i) SceneObject::Destroy(&p.GetChild(i)->object());
+        for (int i = 0; i < p.childCount(); ++i) SceneObject::Destroy(&p.GetChild(i)->object());
         driver->Frames(2);
     }
     std::vector<std::string> Lines(const std::string& command) const {

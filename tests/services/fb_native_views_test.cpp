@@ -79,6 +79,9 @@ TEST_F(FbNativeViewsTest, EachModeRefreshesOnlyWhileItsSwitchIsOnAndHidesWhenItG
         SetUp();
         Start();
         G::AdsSettings().FacebookNativeAdCacheCount = 1;
+        // Frames run flat out while the pictures download in real time, so on a loaded machine
+        // the first load can end long after it began in game time: keep its ad young for sure.
+        G::AdsSettings().FacebookNativeAdMaximumRefreshInterval = 1e6;
         auto* view = MakeFbNativeAdCoverWidget(nullptr);
         FbNativeAdObject::Attach(view, c.isBanner, "slot");
         ASSERT_TRUE(Until([&] { return view->ViewObject->activeSelf(); }));
