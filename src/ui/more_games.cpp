@@ -16,6 +16,7 @@
 #include "net/script_net.hpp"
 #include "ui/popup_layout.hpp"
 #include "ui/stm.hpp"
+#include "widgets/center_on_child.hpp"
 #include "widgets/scroll_view.hpp"
 #include "widgets/sprite.hpp"
 #include "widgets/table.hpp"
@@ -29,6 +30,10 @@ using Clock = std::chrono::system_clock;
 namespace {
 
 constexpr int kRowFields = 5;
+
+auto Hold(double seconds, ScrollClock clock) {
+    return clock == ScrollClock::Game ? engine::WaitSeconds(seconds) : engine::WaitRealtime(seconds);
+}
 
 bool ContainsNoCase(std::string_view text, std::string_view word) {
     auto lower = [](std::string_view s) {
@@ -219,6 +224,26 @@ engine::Task RowList::LoadPicture(engine::Ref<SceneObject> row, std::string addr
         row->SetActive(true);
     } else {
         row->SetActive(false);
+    }
+}
+
+engine::Task RowList::Scroll(double seconds, ScrollClock clock, std::string* centred) {
+    if (rows.size() <= 1) co_return;
+    auto* centre = table ? table->GetComponent<widgets::UICenterOnChild>() : nullptr;
+    if (!centre) co_return;
+    for (size_t i = 0;; ++i) {
+        const auto& row = rows[i % rows.size()].second;
+        if (!row || !row->activeSelf()) {
+            // A whole round of hidden rows still waits, so the loop never spins.
+            if (i % rows.size() == rows.size() - 1) co_await Hold(seconds, clock);
+            continue;
+        }
+        centre->SetEnabled(true);
+        centre->CenterOn(&row->transform());
+        if (centred) *centred = row->name();
+        co_await engine::NextFrame();
+        centre->SetEnabled(false);
+        co_await Hold(seconds, clock);
     }
 }
 

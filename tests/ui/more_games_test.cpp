@@ -345,6 +345,18 @@ TEST_F(MoreGamesPopupTest, TheAutoScrollCentresEachRowForThreeSecondsUntilATouch
     EXPECT_EQ(popup->m_co_Wheel, 0u);
 }
 
+TEST_F(MoreGamesPopupTest, TheExitListScrollsOnUnscaledTimeWhileTheGameStandsStill) {
+    Ready();
+    TwoGames();
+    engine::Time::SetTimeScale(0);
+    auto* popup = Exit();
+    ASSERT_TRUE(Await([&] { return popup->listDone(); }));
+    driver->Frame();
+    EXPECT_EQ(popup->m_centredRow, "Item_0");
+    driver->Seconds(3.5);
+    EXPECT_EQ(popup->m_centredRow, "Item_1");
+}
+
 TEST_F(MoreGamesPopupTest, RowTouchesOpenTheirLinksAndLogExceptComingSoon) {
     LoggedIn();
     Picture("http://h.com/a.png", 200);
