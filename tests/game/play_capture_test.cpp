@@ -15,6 +15,7 @@
 #include "ui/popup_base.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
+#include "support/capture.hpp"
 
 using namespace engine;
 using namespace GlobalDefines;
@@ -48,18 +49,7 @@ protected:
         lang = code;
     }
     Image Capture(const std::string& screen) {
-        const std::string file = screen + "_" + lang + ".png";
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(Time::frameCount() + 1, path);
-        driver->Frame();
-        Image frame = driver->engine().renderer()->ReadPixels();
-        EXPECT_TRUE(fs::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing, ec);
-        }
-        return frame;
+        return testing_support::CaptureFrame(*driver, screen + "_" + lang + ".png");
     }
     // A point of the UI root's space (design pixels from the screen's centre, y up).
     static Rgb At(const Image& f, int x, int y) {

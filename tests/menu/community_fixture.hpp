@@ -32,6 +32,7 @@
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
+#include "support/capture.hpp"
 
 namespace community_test {
 
@@ -181,18 +182,7 @@ protected:
     }
 
     // The screen as a PNG named <Template>_<lang>.png, kept in VOLLEY_UI_CAPTURE_DIR when set.
-    void Capture(const std::string& file) {
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        driver->Frame();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            std::filesystem::create_directories(keep, ec);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / file,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-    }
+    void Capture(const std::string& file) { testing_support::CaptureFrame(*driver, file); }
     void SetLanguage(const std::string& code) {
         Net_ST::I().m_LANG = code;
         STM::I().SetLang_X(-1);

@@ -19,6 +19,7 @@
 #include "ui/scene_ci.hpp"
 #include "ui/scene_controller.hpp"
 #include "ui/stm.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 namespace {
@@ -65,22 +66,7 @@ protected:
             if (all[i] == command && nth-- == 0) return i;
         return std::string::npos;
     }
-    void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-    }
+    void Capture(const std::string& name) { testing_support::CaptureInLanguages(*driver, name); }
 };
 
 TEST_F(MainSceneRoadTest, AFreshInstallJoinsLogsInReachesTheMenuPlaysAndComesBack) {

@@ -20,6 +20,7 @@
 #include "widgets/sprite.hpp"
 #include "menu/menu_layout.hpp"
 #include "menu/popup_mail.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 
@@ -73,23 +74,7 @@ protected:
         return l ? l->text() : "<none>";
     }
     void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            BackToSourceTexts();
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-        CoreLinks::I().currentLanguage = [] { return std::string("ko"); };
-        STM::I().SetLang_X(-1);
+        testing_support::CaptureInLanguages(*driver, name, [] { BackToSourceTexts(); });
     }
     // A label translates only when its text changes, so a language switch leaves a live popup's
     // labels in the language they were last set in (and rows built after the switch in the new

@@ -26,6 +26,7 @@
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 namespace {
@@ -93,24 +94,7 @@ protected:
     static std::string Title(ui::QuestionPopup* p) {
         return p->m_titleLabel->GetComponent<widgets::UILabel>()->text();
     }
-    void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-        CoreLinks::I().currentLanguage = [] { return std::string("ko"); };
-        STM::I().SetLang_X(-1);
-    }
+    void Capture(const std::string& name) { testing_support::CaptureInLanguages(*driver, name); }
     // Runs the link and waits for its end (a dialog, or the task giving up).
     template <class T>
     T* Link(ScriptPopupOption* option) {

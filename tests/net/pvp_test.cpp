@@ -23,6 +23,7 @@
 #include "widgets/button.hpp"
 #include "widgets/input.hpp"
 #include "widgets/label.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 namespace {
@@ -363,17 +364,7 @@ TEST_F(PvpTest, CapturesInKoreanAndEnglish) {
     headless.video = engine::EngineOptions::Video::Headless;
     driver = std::make_unique<testing_support::FrameDriver>(headless);
     Point(server->port());
-    auto capture = [&](const std::string& name) {
-        const std::string file = driver->tempDir() + "/" + name + ".png";
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-        driver->Frame();
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(file, std::string(keep) + "/" + name + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    };
+    auto capture = [&](const std::string& name) { testing_support::CaptureFrame(*driver, name + ".png"); };
     for (const char* code : {"ko", "en"}) {
         CoreLinks::I().currentLanguage = [code] { return std::string(code); };
         STM::I().SetLang_X(-1);

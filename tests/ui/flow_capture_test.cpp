@@ -17,6 +17,7 @@
 #include "ui/popup_tutorial.hpp"
 #include "ui_fixture.hpp"
 #include "widgets/label.hpp"
+#include "support/capture.hpp"
 
 using namespace ui_test;
 namespace fs = std::filesystem;
@@ -38,19 +39,7 @@ class FlowCaptureTest : public UiTest {
 public:
     FlowCaptureTest() : UiTest(Headless()) {}
 
-    engine::Image Capture(const std::string& file) {
-        const std::string path = driver.tempDir() + "/" + file;
-        driver.engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        driver.Frame();
-        engine::Image frame = engine::Renderer::Current()->ReadPixels();
-        EXPECT_TRUE(fs::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing, ec);
-        }
-        return frame;
-    }
+    engine::Image Capture(const std::string& file) { return testing_support::CaptureFrame(driver, file); }
     // A point of the UI root's space (design pixels from the screen's centre, y up).
     static Rgb At(const engine::Image& f, int x, int y) {
         size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;

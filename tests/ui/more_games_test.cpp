@@ -25,6 +25,7 @@
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 namespace {
@@ -200,24 +201,7 @@ protected:
         for (const auto& [name, row] : list.rows) n += row && row->activeSelf();
         return n;
     }
-    void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-        CoreLinks::I().currentLanguage = [] { return std::string("ko"); };
-        STM::I().SetLang_X(-1);
-    }
+    void Capture(const std::string& name) { testing_support::CaptureInLanguages(*driver, name); }
     void TwoGames() {
         Picture("http://h.com/a.png", 200);
         Picture("http://h.com/a_i.png", 150);

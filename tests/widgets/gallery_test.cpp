@@ -14,6 +14,7 @@
 #include "support/frame_driver.hpp"
 #include "widgets/label.hpp"
 #include "widgets/scroll_view.hpp"
+#include "support/capture.hpp"
 
 namespace {
 
@@ -51,18 +52,7 @@ protected:
     }
     // The frame after the next one, written to the temporary folder (and, when
     // VOLLEY_UI_CAPTURE_DIR is set, copied there for a look).
-    void Capture(const std::string& file) {
-        const std::string path = driver.tempDir() + "/" + file;
-        driver.engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        driver.Frame();
-        frame = engine::Renderer::Current()->ReadPixels();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            std::filesystem::create_directories(keep, ec);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / file, std::filesystem::copy_options::overwrite_existing, ec);
-        }
-    }
+    void Capture(const std::string& file) { frame = testing_support::CaptureFrame(driver, file); }
     static bool IsBackground(Rgb c) {
         return std::abs(c.r - kBackground.r) <= 2 && std::abs(c.g - kBackground.g) <= 2 && std::abs(c.b - kBackground.b) <= 2;
     }
