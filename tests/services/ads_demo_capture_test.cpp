@@ -17,9 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
+using testing_support::Rgb;
 
 class AdsDemoCaptureTest : public AdsTest {
 protected:
@@ -33,10 +31,7 @@ protected:
     engine::Image Capture(const std::string& file) {
         return testing_support::CaptureFrame(*driver, file, [this] { Frame(); });
     }
-    static Rgb At(const engine::Image& f, int x, int y) {
-        size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
-        return {f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]};
-    }
+    static Rgb At(const engine::Image& f, int x, int y) { return testing_support::PixelAt(f, x, y); }
     static bool Near(Rgb c, Rgb want) {
         return std::abs(c.r - want.r) < 12 && std::abs(c.g - want.g) < 12 && std::abs(c.b - want.b) < 12;
     }

@@ -31,6 +31,11 @@ engine::Image CaptureFrame(FrameDriver& driver, const std::string& file, const s
     return engine::Renderer::Current() ? engine::Renderer::Current()->ReadPixels() : engine::Image{};
 }
 
+Rgb PixelAt(const engine::Image& f, int x, int y) {
+    const size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
+    return {f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]};
+}
+
 void CaptureInLanguages(FrameDriver& driver, const std::string& name, const std::function<void()>& prepare) {
     for (const char* code : {"ko", "en"}) {
         CoreLinks::I().currentLanguage = [code] { return std::string(code); };

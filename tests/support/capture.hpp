@@ -14,6 +14,23 @@ namespace testing_support {
 // empty), expects the file, and returns the frame's pixels.
 engine::Image CaptureFrame(FrameDriver& driver, const std::string& file, const std::function<void()>& step = {});
 
+// A pixel's colour, 0 to 255 a channel.
+struct Rgb {
+    int r, g, b;
+    constexpr int luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+// The pixel at a point of the UI root's space: design pixels from the centre of the 720x1280
+// screen, y up.
+Rgb PixelAt(const engine::Image& frame, int x, int y);
+// The pixels of the box x0..x1, y0..y1 (UI space, edges included) whose colour passes pred.
+template <class Pred>
+int CountPixels(const engine::Image& frame, int x0, int y0, int x1, int y1, Pred pred) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += pred(PixelAt(frame, x, y)) ? 1 : 0;
+    return n;
+}
+
 // The screen in Korean and then in English as <name>_ko.png and <name>_en.png: each time the
 // language is switched, prepare runs (when given), three frames pass, then the capture. Korean
 // is the language again afterwards.
