@@ -33,6 +33,7 @@
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
 #include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace community_test {
 
@@ -82,18 +83,7 @@ protected:
         STM::I().SetLang_X(-1);
         menu::RegisterCommunityPopupTemplates();
 
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* background = SceneObject::Create("Background", root);
-        background->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = background->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        popupParent = SceneObject::Create("Popup Parent", root);
-        popupParent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        popupParent = testing_support::MakePopupStage().parent;
         opener = SceneObject::Create("Opener")->AddComponent<Opener>();
     }
     void TearDown() override {

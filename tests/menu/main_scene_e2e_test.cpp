@@ -32,12 +32,7 @@ protected:
     void SetUp() override {
         setenv("LANGUAGE", "en", 1);
         NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
+        UseHeadlessDriver();
         GameServices::Reset();
         SceneController::ResetForTests();
         RegisterScenes();

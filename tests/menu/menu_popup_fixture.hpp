@@ -21,6 +21,7 @@
 #include "menu/menu_layout.hpp"
 #include "menu/popup_mail.hpp"
 #include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace net_test {
 
@@ -31,28 +32,12 @@ class MenuPopupTest : public NetStTest {
 protected:
     void SetUp() override {
         NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
+        UseHeadlessDriver();
         mail = std::make_unique<LoopbackMail>(*server);
         mail->Install();
         STM::I();
         menu::RegisterMenuPopupTemplates();
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* back = SceneObject::Create("Background", root);
-        back->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = back->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        parent = testing_support::MakePopupStage().parent;
         LoggedIn();
         account = server->Accounts().at(0).id;
         server->UpdateAccount(account, [](auto& a) { a.values["nick"] = "kim"; });

@@ -27,6 +27,7 @@
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
 #include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace net_test {
 namespace {
@@ -48,29 +49,13 @@ class OptionsTest : public NetStTest {
 protected:
     void SetUp() override {
         NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
+        UseHeadlessDriver();
         games = std::make_unique<testing_support::LoopbackMoreGames>(*server);
         games->Install();
         G::Init();
         STM::I();
         menu::RegisterMenuPopupTemplates();
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* back = SceneObject::Create("Background", root);
-        back->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = back->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        parent = testing_support::MakePopupStage().parent;
         engine::Device::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;

@@ -357,13 +357,8 @@ TEST_F(PvpTest, OfflineEveryServerButtonIsGuardedForTheForcedMinute) {
 }
 
 TEST_F(PvpTest, CapturesInKoreanAndEnglish) {
-    // A picture needs the offscreen renderer: a fresh engine with it, and a fresh client there.
-    Net_ST::Reset();
-    driver.reset();
-    engine::EngineOptions headless;
-    headless.video = engine::EngineOptions::Video::Headless;
-    driver = std::make_unique<testing_support::FrameDriver>(headless);
-    Point(server->port());
+    // A picture needs the offscreen renderer.
+    UseHeadlessDriver();
     auto capture = [&](const std::string& name) { testing_support::CaptureFrame(*driver, name + ".png"); };
     for (const char* code : {"ko", "en"}) {
         CoreLinks::I().currentLanguage = [code] { return std::string(code); };

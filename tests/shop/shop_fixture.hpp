@@ -19,6 +19,7 @@
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
 #include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace shop_test {
 
@@ -53,18 +54,9 @@ protected:
         LoggedIn();
         driver->Frames(3);
         SetLanguage("ko");
-        root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* background = SceneObject::Create("Background", root);
-        background->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = background->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        const testing_support::PopupStage stage = testing_support::MakePopupStage();
+        root = stage.root;
+        parent = stage.parent;
     }
     // The wallet's stars on the server.
     void ServerGems(int gems) {

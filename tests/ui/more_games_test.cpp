@@ -26,6 +26,7 @@
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
 #include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace net_test {
 namespace {
@@ -130,29 +131,13 @@ class MoreGamesPopupTest : public NetStTest {
 protected:
     void SetUp() override {
         NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
+        UseHeadlessDriver();
         games = std::make_unique<LoopbackMoreGames>(*server);
         games->Install();
         listFile = driver->tempDir() + "/offerwall.txt";
         games->SetListFile(listFile);
         STM::I();
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* back = SceneObject::Create("Background", root);
-        back->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = back->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        parent = testing_support::MakePopupStage().parent;
         opener = SceneObject::Create("Opener")->AddComponent<Opener>();
         engine::Device::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
