@@ -10,6 +10,7 @@
 #include "engine/log.hpp"
 #include "engine/parse.hpp"
 #include "engine/prefs.hpp"
+#include "engine/strings.hpp"
 #include "net/msg_paser.hpp"
 #include "net/net_st.hpp"
 #include "net/net_socket.hpp"
@@ -42,21 +43,6 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
         return out;
     };
     return lower(text).find(lower(word)) != std::string::npos;
-}
-
-std::string PercentEscape(std::string_view s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -115,8 +101,8 @@ std::optional<std::string> GameLink(const std::string& product) {
     if (product.empty() || IsComingSoon(product)) return std::nullopt;
     if (IsWebLink(product)) return product;
     if (engine::Device::platform() == engine::RuntimePlatform::IPhonePlayer)
-        return "https://apps.apple.com/app/id" + PercentEscape(product);
-    return "market://details?id=" + PercentEscape(product) + "&referrer=ow_" +
+        return "https://apps.apple.com/app/id" + engine::PercentEscape(product);
+    return "market://details?id=" + engine::PercentEscape(product) + "&referrer=ow_" +
            G::BuildSettings().UrlEncodedProductName();
 }
 
