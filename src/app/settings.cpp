@@ -12,6 +12,7 @@
 #include "app/g.hpp"
 #include "engine/device.hpp"
 #include "engine/object.hpp"
+#include "engine/strings.hpp"
 #include "settings.pb.h"
 
 namespace pb = volley::settings;
@@ -221,20 +222,7 @@ bool BuildSettings::IsAppsFlyerEnabled() const { return IsAdColonyOnly(); }
 
 bool BuildSettings::IsTarkel() { return G::BuildSettings().AndroidBundleId.find(".tarkel") != std::string::npos; }
 
-std::string BuildSettings::UrlEncodedProductName() const {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : ProductName) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string BuildSettings::UrlEncodedProductName() const { return engine::PercentEscape(ProductName); }
 
 std::string BuildSettings::PatchUrl_GOOGLE() const {
     if (!PatchUrl_OneStore.empty()) return PatchUrl_OneStore;

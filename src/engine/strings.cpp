@@ -1,5 +1,7 @@
 #include "engine/strings.hpp"
 
+#include <cctype>
+
 namespace engine {
 
 std::vector<std::string> Split(std::string_view text, char separator) {
@@ -17,6 +19,21 @@ std::string Join(const std::vector<std::string>& parts, char separator) {
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i) out.push_back(separator);
         out += parts[i];
+    }
+    return out;
+}
+
+std::string PercentEscape(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
     }
     return out;
 }

@@ -188,12 +188,25 @@ PanelParts ShopPanel(SceneObject* parent, const std::string& name, const std::st
     return p;
 }
 
-void BuildBoosterPanel(SceneObject* ui, PopupParent* host, PlayHud& hud) {
-    const std::vector<Slot> slots = {{"booster_1", "블록 5개 부수기"}, {"booster_2", "공 2배"}, {"booster_3", "한 줄 올리기"}, {"booster_4", "모두 부수기"}};
-    PanelParts p = ShopPanel(ui, "ItemUseUI", "부스터", slots, false, 30);
-    auto* panel = p.root->AddComponent<ItemUseUI>();
+// What sets the booster panel and the upgrade panel apart: the panel and slot components, the
+// texts, the level labels (upgrades only) and the help sheet's field.
+struct SlotPanelSpec {
+    std::string name, title;
+    std::vector<Slot> slots;
+    std::vector<std::pair<std::string, std::string>> help;  // a page per slot, in slot order
+};
+
+// The panel with its close button, four slots of SlotKind wired to the panel and the close,
+// and its help sheet behind the help button. Returns the panel; the root is built hidden.
+template <class Panel, class SlotKind>
+Panel* SlotPanel(SceneObject* ui, PopupParent* host, const SlotPanelSpec& spec, Ref<SceneObject> Panel::*helpField) {
+    constexpr bool kLevels = requires(Panel& x) { x.Levels; };
+    PanelParts p = ShopPanel(ui, spec.name, spec.title, spec.slots, kLevels, 30);
+    auto* panel = p.root->AddComponent<Panel>();
     panel->nowStar = p.star;
     for (UILabel* l : p.prices) panel->Prices.push_back(l);
+    if constexpr (kLevels)
+        for (UILabel* l : p.levels) panel->Levels.push_back(l);
     panel->PopPa = host;
     auto* close = p.root->AddComponent<PopupClose>();
     close->target = p.root;
@@ -201,69 +214,51 @@ void BuildBoosterPanel(SceneObject* ui, PopupParent* host, PlayHud& hud) {
     Tap(p.close, [closeRef] {
         if (closeRef) closeRef->DoYourJob();
     });
-    for (int k = 1; k <= 4; ++k) {
-        auto* slot = p.slots[size_t(k - 1)]->AddComponent<ItemSlot>();
+    for (int k = 1; k <= int(p.slots.size()); ++k) {
+        auto* slot = p.slots[size_t(k - 1)]->AddComponent<SlotKind>();
         slot->kind = k;
         slot->close = close;
         slot->UImama = panel;
-        Ref<ItemSlot> ref(slot);
+        Ref<SlotKind> ref(slot);
         Tap(p.slots[size_t(k - 1)], [ref] {
             if (ref) ref->DoYourJob();
         });
     }
-    UpgradeSubUI* help = HelpSheet(p.root, "부스터",
-                                   {{"블록 5개 부수기", "무작위로 블록 5개를 부숩니다."},
-                                    {"공 2배", "다음 발사에 공이 2배가 됩니다."},
-                                    {"한 줄 올리기", "맨 아래 줄을 부수고 블록을 한 줄 올립니다."},
-                                    {"모두 부수기", "모든 블록을 부수고 다음 줄로 넘어갑니다."}},
-                                   {"booster_1", "booster_2", "booster_3", "booster_4"}, 35);
-    panel->ItemInfo = &help->object();
-    Ref<ItemUseUI> ref(panel);
+    std::vector<std::string> icons;
+    for (const Slot& s : spec.slots) icons.push_back(s.icon);
+    UpgradeSubUI* help = HelpSheet(p.root, spec.title, spec.help, icons, 35);
+    panel->*helpField = &help->object();
+    Ref<Panel> ref(panel);
     Tap(p.info, [ref] {
         if (ref) ref->InfoClick();
     });
     p.root->SetActive(false);
-    hud.itemPanel = p.root;
+    return panel;
+}
+
+void BuildBoosterPanel(SceneObject* ui, PopupParent* host, PlayHud& hud) {
+    const SlotPanelSpec spec{"ItemUseUI",
+                             "부스터",
+                             {{"booster_1", "블록 5개 부수기"}, {"booster_2", "공 2배"}, {"booster_3", "한 줄 올리기"}, {"booster_4", "모두 부수기"}},
+                             {{"블록 5개 부수기", "무작위로 블록 5개를 부숩니다."},
+                              {"공 2배", "다음 발사에 공이 2배가 됩니다."},
+                              {"한 줄 올리기", "맨 아래 줄을 부수고 블록을 한 줄 올립니다."},
+                              {"모두 부수기", "모든 블록을 부수고 다음 줄로 넘어갑니다."}}};
+    ItemUseUI* panel = SlotPanel<ItemUseUI, ItemSlot>(ui, host, spec, &ItemUseUI::ItemInfo);
+    hud.itemPanel = &panel->object();
     hud.itemUse = panel;
 }
 
 void BuildUpgradePanel(SceneObject* ui, PopupParent* host, PlayHud& hud) {
-    const std::vector<Slot> slots = {{"upgrade_1", "공 추가"}, {"upgrade_2", "가로 빔"}, {"upgrade_3", "세로 빔"}, {"upgrade_4", "십자 빔"}};
-    PanelParts p = ShopPanel(ui, "UpgradeUI", "업그레이드", slots, true, 30);
-    auto* panel = p.root->AddComponent<UpgradeUI>();
-    panel->nowStar = p.star;
-    for (UILabel* l : p.prices) panel->Prices.push_back(l);
-    for (UILabel* l : p.levels) panel->Levels.push_back(l);
-    panel->PopPa = host;
-    auto* close = p.root->AddComponent<PopupClose>();
-    close->target = p.root;
-    Ref<PopupClose> closeRef(close);
-    Tap(p.close, [closeRef] {
-        if (closeRef) closeRef->DoYourJob();
-    });
-    for (int k = 1; k <= 4; ++k) {
-        auto* slot = p.slots[size_t(k - 1)]->AddComponent<UpgradeSlot>();
-        slot->kind = k;
-        slot->close = close;
-        slot->UImama = panel;
-        Ref<UpgradeSlot> ref(slot);
-        Tap(p.slots[size_t(k - 1)], [ref] {
-            if (ref) ref->DoYourJob();
-        });
-    }
-    UpgradeSubUI* help = HelpSheet(p.root, "업그레이드",
-                                   {{"공 추가", "공이 하나 늘어납니다. 새 게임에도 남습니다."},
-                                    {"가로 빔", "가로 빔의 공격력이 올라갑니다."},
-                                    {"세로 빔", "세로 빔의 공격력이 올라갑니다."},
-                                    {"십자 빔", "십자 빔의 공격력이 올라갑니다."}},
-                                   {"upgrade_1", "upgrade_2", "upgrade_3", "upgrade_4"}, 35);
-    panel->UpgradeInfo = &help->object();
-    Ref<UpgradeUI> ref(panel);
-    Tap(p.info, [ref] {
-        if (ref) ref->InfoClick();
-    });
-    p.root->SetActive(false);
-    hud.upgradePanel = p.root;
+    const SlotPanelSpec spec{"UpgradeUI",
+                             "업그레이드",
+                             {{"upgrade_1", "공 추가"}, {"upgrade_2", "가로 빔"}, {"upgrade_3", "세로 빔"}, {"upgrade_4", "십자 빔"}},
+                             {{"공 추가", "공이 하나 늘어납니다. 새 게임에도 남습니다."},
+                              {"가로 빔", "가로 빔의 공격력이 올라갑니다."},
+                              {"세로 빔", "세로 빔의 공격력이 올라갑니다."},
+                              {"십자 빔", "십자 빔의 공격력이 올라갑니다."}}};
+    UpgradeUI* panel = SlotPanel<UpgradeUI, UpgradeSlot>(ui, host, spec, &UpgradeUI::UpgradeInfo);
+    hud.upgradePanel = &panel->object();
     hud.upgrade = panel;
 }
 

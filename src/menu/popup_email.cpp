@@ -5,6 +5,7 @@
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
+#include "engine/strings.hpp"
 #include "engine/world.hpp"
 #include "menu/community_layout.hpp"
 #include "menu/email_address.hpp"
@@ -204,20 +205,7 @@ void ScriptPopupEmail::Event(MSG_TYPE type, MSG_paser* cursor) {
 
 namespace menu {
 
-std::string UrlEncode(const std::string& text) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string UrlEncode(const std::string& text) { return engine::PercentEscape(text); }
 
 std::string HtmlEscape(const std::string& text) {
     std::string out;

@@ -18,7 +18,7 @@
 #include "game/game_services.hpp"
 #include "game/player_manager.hpp"
 #include "menu/mail_names.hpp"
-#include "menu/popup_ranking_detail.hpp"
+#include "menu/ranking_rows.hpp"
 #include "services/game_service.hpp"
 #include "ui/popup_layout.hpp"
 #include "ui/stm.hpp"
@@ -216,24 +216,8 @@ void ScriptPopupMultiRanking::Event(MSG_TYPE type, MSG_paser* parser) {
 }
 
 void ScriptPopupMultiRanking::Parsing_Reward(MSG_paser& parser) {
-    m_reward_info = parser.GetText();
-    m_listReward.clear();
-    try {
-        menu::ReadRewardRules(parser, menu::reward_text::TableLookup(), m_listReward);
-    } catch (const menu::RowError& e) {
-        engine::Log::Info("ScriptPopupMail.파싱 [" + std::to_string(e.index) + "]열 에러:" + e.what());
-        throw;
-    }
-    const std::string reset = parser.NextToken();
-    if (reset.empty()) {
-        Text(m_finishDayLabel.get(), "");
-        return;
-    }
-    const auto when = menu::ParseHourStamp(reset);
-    if (!when) {
-        engine::Log::Info("랭킹 초기화가 없는 영구테이블:[" + reset + "] is not yyyy-MM-dd-HH");
-        return;
-    }
+    const auto when = menu::ReadRankReward(parser, 0, m_reward_info, m_listReward, m_finishDayLabel.get());
+    if (!when) return;
     // The server writes the reset in UTC.
     m_leftTime = menu::LeftUntilUtc(*when, WallClock::Now());
     m_leftTimeInited = true;
@@ -268,55 +252,24 @@ void ScriptPopupMultiRanking::Parsing_Rank(MSG_paser& parser) {
         // A malformed own place leaves the own labels as they are; the rows still come.
         Text(m_info_full_user.get(), std::to_string(head.userCount));
     }
-    for (int i = 0; i < head.rowCount; ++i) {
-        try {
-            SceneObject* row = menu::layout::NewRow(m_row_builder, m_item_table.get(), "Rank_" + std::to_string(i));
-            const menu::RankRow r = menu::ReadRankRow(parser);
-            const int rank = m_mail_startPos + i + 1;
-            const bool mine = !r.nick.empty() && r.nick == myNick;
-            const Color colour = mine ? m_rank_emphasis : m_rank_base;
-            if (!row) continue;
-            if (auto* l = LabelOf(menu::layout::Find(row, "Label_순위"))) {
-                l->SetText(std::to_string(rank));
-                l->SetColor(colour);
-            }
-            if (auto* l = LabelOf(menu::layout::Find(row, "Sprite_본문박스/Label_닉네임"))) {
-                l->SetText(r.nick.empty() ? "no name" : r.nick);
-                l->SetColor(r.nick.empty() ? kNoNameGrey : colour);
-            }
-            if (auto* l = LabelOf(menu::layout::Find(row, "Sprite_본문박스/Label_점수"))) {
-                l->SetText(std::to_string(r.score));
-                l->SetColor(colour);
-            }
-            SceneObject* bodyBox = menu::layout::Find(row, "Sprite_본문박스");
-            SceneObject* box = menu::layout::Find(row, "Sprite_보상박스");
-            auto* body = bodyBox ? bodyBox->GetComponent<UIWidget>() : nullptr;
-            if (m_tab_type == TAB_TYPE::WEEKLY) {
-                if (body) body->rightAnchor.absolute = -kRowBodyRewardInset;
-                if (box) {
-                    box->SetActive(true);
-                    Set_ICON(head.userCount, rank, r.score, box);
-                }
-            } else {
-                if (body) body->rightAnchor.absolute = 0;
-                if (box) box->SetActive(false);
-            }
-            if (body) body->UpdateAnchors();
-        } catch (const std::exception& e) {
-            engine::Log::Info("ScriptPopupMail.파싱 [" + std::to_string(i) + "]열 에러:" + e.what());
-            throw;
-        }
-    }
+    const bool weekly = m_tab_type == TAB_TYPE::WEEKLY;
+    menu::FillRankRows(parser, head.rowCount, m_mail_startPos, myNick, m_row_builder, m_item_table.get(),
+                       {m_rank_emphasis, m_rank_base, "no name", kNoNameGrey},
+                       [this, &head, weekly](SceneObject* row, int rank, int score) {
+                           // Only the weekly table has rewards: the body reaches the row's end without the box.
+                           SceneObject* bodyBox = menu::layout::Find(row, "Sprite_본문박스");
+                           SceneObject* box = menu::layout::Find(row, "Sprite_보상박스");
+                           auto* body = bodyBox ? bodyBox->GetComponent<UIWidget>() : nullptr;
+                           if (body) body->rightAnchor.absolute = weekly ? -kRowBodyRewardInset : 0;
+                           if (box) box->SetActive(weekly);
+                           if (weekly && box) Set_ICON(head.userCount, rank, score, box);
+                           if (body) body->UpdateAnchors();
+                       });
 }
 
 void ScriptPopupMultiRanking::Set_ICON(int userCount, int rank, int point, SceneObject* box) {
-    if (!box || m_listReward.empty()) return;
-    const int winner = menu::WinningRule(m_listReward, userCount, rank, point);
-    if (winner < 0) {
-        box->SetActive(false);
-        return;
-    }
-    menu::layout::SetText(box, "Label_갯수", std::to_string(m_listReward[size_t(winner)].item_count));
+    if (const menu::reward_obj* rule = menu::PlaceReward(m_listReward, userCount, rank, point, box))
+        menu::layout::SetText(box, "Label_갯수", std::to_string(rule->item_count));
 }
 
 void ScriptPopupMultiRanking::SetPopupLine(TAB_TYPE tabType) {
@@ -438,22 +391,7 @@ void ScriptPopupMultiRanking::FinishRewardCheck() {
 }
 
 void ScriptPopupMultiRanking::Show_RewardList() {
-    SceneObject* o = engine::Templates::Instantiate(ScriptPopupRanking_Detail::kTemplate, nullptr);
-    auto* detail = o ? o->GetComponent<ScriptPopupRanking_Detail>() : nullptr;
-    if (!detail) {
-        if (o) SceneObject::Destroy(o);
-        return;
-    }
-    o->SetActive(false);
-    try {
-        detail->Init("보상 받기", m_reward_info);
-    } catch (const std::exception& e) {
-        engine::Log::Info(std::string("보상 목록 열기 실패: ") + e.what());
-        SceneObject::Destroy(o);
-        return;
-    }
-    menu::PlaceNextTo(o, &object());
-    Close();
+    if (menu::OpenRewardList(&object(), "보상 받기", m_reward_info)) Close();
 }
 
 void ScriptPopupMultiRanking::Show_LeaderBoard() {

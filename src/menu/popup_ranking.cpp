@@ -13,7 +13,7 @@
 #include "game/block_manager.hpp"
 #include "game/player_manager.hpp"
 #include "menu/popup_multi_ranking.hpp"
-#include "menu/popup_ranking_detail.hpp"
+#include "menu/ranking_rows.hpp"
 #include "net/net_st.hpp"
 #include "services/game_service.hpp"
 #include "ui/popup_layout.hpp"
@@ -31,12 +31,6 @@ constexpr const char* kLeaderboardKey = "LeaderboardId";
 
 void Text(SceneObject* o, const std::string& text) {
     if (auto* l = o ? o->GetComponent<UILabel>() : nullptr) l->SetText(text);
-}
-void Paint(SceneObject* o, const std::string& text, Color colour) {
-    if (auto* l = o ? o->GetComponent<UILabel>() : nullptr) {
-        l->SetText(text);
-        l->SetColor(colour);
-    }
 }
 EventRef Self(MSG_Event* e) { return EventRef(e); }
 
@@ -131,27 +125,10 @@ void ScriptPopupRanking::Event(MSG_TYPE type, MSG_paser* parser) {
 }
 
 void ScriptPopupRanking::Parsing_Reward(MSG_paser& parser) {
-    m_reward_info = parser.GetText();
-    m_listReward.clear();
-    try {
-        menu::ReadRewardRules(parser, menu::reward_text::TableLookup(), m_listReward);
-    } catch (const menu::RowError& e) {
-        engine::Log::Info("ScriptPopupMail.파싱 [" + std::to_string(e.index) + "]열 에러:" + e.what());
-        throw;
-    }
-    parser.Skip(1);  // this table's reply has one field more before the reset
-    const std::string reset = parser.NextToken();
-    if (reset.empty()) {
-        Text(m_finishDayLabel.get(), "");
-        return;
-    }
-    const auto when = menu::ParseHourStamp(reset);
-    if (!when) {
-        engine::Log::Info("랭킹 초기화가 없는 영구테이블:[" + reset + "] is not yyyy-MM-dd-HH");
-        return;
-    }
+    // This table's reply has one field more before the reset.
+    const auto when = menu::ReadRankReward(parser, 1, m_reward_info, m_listReward, m_finishDayLabel.get());
     // The reset is in UTC; shown once, without seconds.
-    Text(m_finishDayLabel.get(), menu::CountdownTextNoSeconds(menu::LeftUntilUtc(*when, WallClock::Now())));
+    if (when) Text(m_finishDayLabel.get(), menu::CountdownTextNoSeconds(menu::LeftUntilUtc(*when, WallClock::Now())));
 }
 
 void ScriptPopupRanking::Parsing_Rank(MSG_paser& parser) {
@@ -168,23 +145,10 @@ void ScriptPopupRanking::Parsing_Rank(MSG_paser& parser) {
             Set_ICON(head.userCount, own->rank, own->score, m_my_reward.get());
         }
     }
-    for (int i = 0; i < head.rowCount; ++i) {
-        try {
-            SceneObject* row = menu::layout::NewRow(m_row_builder, m_item_table.get(), "Rank_" + std::to_string(i));
-            const menu::RankRow r = menu::ReadRankRow(parser);
-            if (!row) continue;
-            const int rank = m_mail_startPos + i + 1;
-            // A nameless row is nobody's own, even before the player has a nickname.
-            const Color colour = !r.nick.empty() && r.nick == myNick ? kOwnColor : kOtherColor;
-            Paint(menu::layout::Find(row, "Label_순위"), std::to_string(rank), colour);
-            Paint(menu::layout::Find(row, "Sprite_본문박스/Label_닉네임"), r.nick, colour);
-            Paint(menu::layout::Find(row, "Sprite_본문박스/Label_점수"), std::to_string(r.score), colour);
-            Set_ICON(head.userCount, rank, r.score, menu::layout::Find(row, "Sprite_보상박스"));
-        } catch (const std::exception& e) {
-            engine::Log::Info("ScriptPopupMail.파싱 [" + std::to_string(i) + "]열 에러:" + e.what());
-            throw;
-        }
-    }
+    menu::FillRankRows(parser, head.rowCount, m_mail_startPos, myNick, m_row_builder, m_item_table.get(),
+                       {kOwnColor, kOtherColor, "", std::nullopt}, [this, &head](SceneObject* row, int rank, int score) {
+                           Set_ICON(head.userCount, rank, score, menu::layout::Find(row, "Sprite_보상박스"));
+                       });
     Text(m_my_nick_mr.get(), myNick);
     if (head.ownPlace.find(':') != std::string::npos) {
         const std::vector<std::string> parts = engine::Split(head.ownPlace, ':');
@@ -194,35 +158,15 @@ void ScriptPopupRanking::Parsing_Rank(MSG_paser& parser) {
 }
 
 void ScriptPopupRanking::Set_ICON(int userCount, int rank, int point, SceneObject* box) {
-    if (!box || m_listReward.empty()) return;
-    const int winner = menu::WinningRule(m_listReward, userCount, rank, point);
-    if (winner < 0) {
-        box->SetActive(false);
-        return;
-    }
-    const menu::reward_obj& rule = m_listReward[size_t(winner)];
-    menu::layout::SetText(box, "Label_갯수", "x" + std::to_string(rule.item_count));
+    const menu::reward_obj* rule = menu::PlaceReward(m_listReward, userCount, rank, point, box);
+    if (!rule) return;
+    menu::layout::SetText(box, "Label_갯수", "x" + std::to_string(rule->item_count));
     SceneObject* icon = menu::layout::Find(box, "Sprite_아이콘");
-    menu::layout::SetItemIcon(icon ? icon->GetComponent<UISprite>() : nullptr, rule.item_row);
+    menu::layout::SetItemIcon(icon ? icon->GetComponent<UISprite>() : nullptr, rule->item_row);
 }
 
 void ScriptPopupRanking::Show_RewardList() {
-    SceneObject* o = engine::Templates::Instantiate(ScriptPopupRanking_Detail::kTemplate, nullptr);
-    auto* detail = o ? o->GetComponent<ScriptPopupRanking_Detail>() : nullptr;
-    if (!detail) {
-        if (o) SceneObject::Destroy(o);
-        return;
-    }
-    o->SetActive(false);
-    try {
-        detail->Init("랭킹 보상", m_reward_info);
-    } catch (const std::exception& e) {
-        engine::Log::Info(std::string("보상 목록 열기 실패: ") + e.what());
-        SceneObject::Destroy(o);
-        return;
-    }
-    menu::PlaceNextTo(o, &object());
-    Close();
+    if (menu::OpenRewardList(&object(), "랭킹 보상", m_reward_info)) Close();
 }
 
 void ScriptPopupRanking::Click_LeaderBoard() {

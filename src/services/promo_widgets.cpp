@@ -11,6 +11,7 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/random.hpp"
+#include "engine/strings.hpp"
 #include "engine/time.hpp"
 #include "net/msg_paser.hpp"
 #include "net/net_st.hpp"
@@ -30,21 +31,6 @@ using namespace widgets;
 namespace {
 
 constexpr const char* kAppStorePage = "https://apps.apple.com/app/id";
-
-std::string PercentEncode(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 UITexture* Poster(SceneObject* row) {
     engine::Transform* t = row ? row->transform().Find("poster") : nullptr;
@@ -204,8 +190,8 @@ const char* WidgetMoreGameAd::TypeName(AD_TYPE t) {
 }
 
 std::string WidgetMoreGameAd::StoreLink(const std::string& product) {
-    if (engine::Device::platform() == engine::RuntimePlatform::IPhonePlayer) return kAppStorePage + PercentEncode(product);
-    return "market://details?id=" + PercentEncode(product) + "&referrer=ow_" + G::BuildSettings().UrlEncodedProductName();
+    if (engine::Device::platform() == engine::RuntimePlatform::IPhonePlayer) return kAppStorePage + engine::PercentEscape(product);
+    return "market://details?id=" + engine::PercentEscape(product) + "&referrer=ow_" + G::BuildSettings().UrlEncodedProductName();
 }
 
 void WidgetMoreGameAd::Start() {

@@ -10,12 +10,14 @@
 #include "engine/log.hpp"
 #include "engine/parse.hpp"
 #include "engine/prefs.hpp"
+#include "engine/strings.hpp"
 #include "net/msg_paser.hpp"
 #include "net/net_st.hpp"
 #include "net/net_socket.hpp"
 #include "net/script_net.hpp"
 #include "ui/popup_layout.hpp"
 #include "ui/stm.hpp"
+#include "widgets/center_on_child.hpp"
 #include "widgets/scroll_view.hpp"
 #include "widgets/sprite.hpp"
 #include "widgets/table.hpp"
@@ -30,6 +32,10 @@ namespace {
 
 constexpr int kRowFields = 5;
 
+auto Hold(double seconds, ScrollClock clock) {
+    return clock == ScrollClock::Game ? engine::WaitSeconds(seconds) : engine::WaitRealtime(seconds);
+}
+
 bool ContainsNoCase(std::string_view text, std::string_view word) {
     auto lower = [](std::string_view s) {
         std::string out(s);
@@ -37,21 +43,6 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
         return out;
     };
     return lower(text).find(lower(word)) != std::string::npos;
-}
-
-std::string PercentEscape(std::string_view s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -110,8 +101,8 @@ std::optional<std::string> GameLink(const std::string& product) {
     if (product.empty() || IsComingSoon(product)) return std::nullopt;
     if (IsWebLink(product)) return product;
     if (engine::Device::platform() == engine::RuntimePlatform::IPhonePlayer)
-        return "https://apps.apple.com/app/id" + PercentEscape(product);
-    return "market://details?id=" + PercentEscape(product) + "&referrer=ow_" +
+        return "https://apps.apple.com/app/id" + engine::PercentEscape(product);
+    return "market://details?id=" + engine::PercentEscape(product) + "&referrer=ow_" +
            G::BuildSettings().UrlEncodedProductName();
 }
 
@@ -219,6 +210,26 @@ engine::Task RowList::LoadPicture(engine::Ref<SceneObject> row, std::string addr
         row->SetActive(true);
     } else {
         row->SetActive(false);
+    }
+}
+
+engine::Task RowList::Scroll(double seconds, ScrollClock clock, std::string* centred) {
+    if (rows.size() <= 1) co_return;
+    auto* centre = table ? table->GetComponent<widgets::UICenterOnChild>() : nullptr;
+    if (!centre) co_return;
+    for (size_t i = 0;; ++i) {
+        const auto& row = rows[i % rows.size()].second;
+        if (!row || !row->activeSelf()) {
+            // A whole round of hidden rows still waits, so the loop never spins.
+            if (i % rows.size() == rows.size() - 1) co_await Hold(seconds, clock);
+            continue;
+        }
+        centre->SetEnabled(true);
+        centre->CenterOn(&row->transform());
+        if (centred) *centred = row->name();
+        co_await engine::NextFrame();
+        centre->SetEnabled(false);
+        co_await Hold(seconds, clock);
     }
 }
 

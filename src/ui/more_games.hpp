@@ -1,8 +1,8 @@
 #pragma once
 // The maker's other games ("offerwall" on the wire): the list protocol with its cache in the
 // scrambled store, the list text, the links a row opens, the picture variants, a list of picture
-// rows under a table (the exit and pause popups; the carousel reuses the protocol and the links),
-// and the daily visit reward's clock and credit.
+// rows under a table and its auto-scroll (the exit and pause popups; the carousel reuses the
+// protocol and the links), and the daily visit reward's clock and credit.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -54,6 +54,9 @@ enum class Ask { WhenConnected, WhenNotDisconnected };
 engine::Task Refresh(EventRef sender, std::shared_ptr<void> keep, Ask ask, engine::Component* owner,
                      std::shared_ptr<std::optional<std::string>> list);
 
+// Which time the list's auto-scroll waits in: unscaled, or game time (still while paused).
+enum class ScrollClock { Unscaled, Game };
+
 // Picture rows under a table, the template first (registered under its own name, hidden until
 // rows come), then rows in the order they were made.
 class RowList {
@@ -72,6 +75,11 @@ public:
     // *arrived is set when a texture came.
     static engine::Task LoadPicture(engine::Ref<engine::SceneObject> row, std::string address,
                                     std::shared_ptr<bool> arrived);
+    // Centres the shown rows one after another through the table's centring, each for seconds
+    // on the clock, until stopped; *centred names the row centred last. Ends at once with fewer
+    // than two rows or no centring on the table. The list and *centred must outlive the task
+    // (members of the task's owner).
+    engine::Task Scroll(double seconds, ScrollClock clock, std::string* centred);
 };
 
 // Local time as "yyyyMMddHHmmss", and back (none for text of another form).

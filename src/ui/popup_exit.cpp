@@ -137,23 +137,7 @@ engine::Task ScriptPopupExit::Check_List() {
 }
 
 engine::Task ScriptPopupExit::Scroll_List() {
-    if (m_dicRow.rows.size() <= 1) co_return;
-    auto* centre = m_item_table ? m_item_table->GetComponent<UICenterOnChild>() : nullptr;
-    if (!centre) co_return;
-    for (size_t i = 0;; ++i) {
-        const auto& row = m_dicRow.rows[i % m_dicRow.rows.size()].second;
-        if (!row || !row->activeSelf()) {
-            // A whole round of hidden rows still waits, so the loop never spins.
-            if (i % m_dicRow.rows.size() == m_dicRow.rows.size() - 1) co_await engine::WaitRealtime(kScrollSeconds);
-            continue;
-        }
-        centre->SetEnabled(true);
-        centre->CenterOn(&row->transform());
-        m_centredRow = row->name();
-        co_await engine::NextFrame();
-        centre->SetEnabled(false);
-        co_await engine::WaitRealtime(kScrollSeconds);
-    }
+    return m_dicRow.Scroll(kScrollSeconds, ui::more_games::ScrollClock::Unscaled, &m_centredRow);
 }
 
 void ScriptPopupExit::Press_URL() {

@@ -80,23 +80,8 @@ engine::Task ScriptPopupPause::Check_List() {
 }
 
 engine::Task ScriptPopupPause::Scroll_List() {
-    if (m_dicRow.rows.size() <= 1) co_return;
-    auto* centre = m_item_table ? m_item_table->GetComponent<UICenterOnChild>() : nullptr;
-    if (!centre) co_return;
-    for (size_t i = 0;; ++i) {
-        const auto& row = m_dicRow.rows[i % m_dicRow.rows.size()].second;
-        if (!row || !row->activeSelf()) {
-            if (i % m_dicRow.rows.size() == m_dicRow.rows.size() - 1) co_await engine::WaitSeconds(kScrollSeconds);
-            continue;
-        }
-        centre->SetEnabled(true);
-        centre->CenterOn(&row->transform());
-        m_centredRow = row->name();
-        co_await engine::NextFrame();
-        centre->SetEnabled(false);
-        // Game time: a paused game keeps the list still.
-        co_await engine::WaitSeconds(kScrollSeconds);
-    }
+    // Game time: a paused game keeps the list still.
+    return m_dicRow.Scroll(kScrollSeconds, ui::more_games::ScrollClock::Game, &m_centredRow);
 }
 
 void ScriptPopupPause::Press_URL() {

@@ -105,4 +105,17 @@ TEST(SplitTest, KeepsEveryPieceAndJoinsBack) {
     }
 }
 
+TEST(PercentEscapeTest, KeepsOnlyUnreservedBytesAndEscapesTheRestInUpperCaseHex) {
+    struct Case {
+        std::string text, escaped;
+    } cases[] = {
+        {"", ""},
+        {"Az09-_.~", "Az09-_.~"},
+        {"a b&c=d/e?f", "a%20b%26c%3Dd%2Fe%3Ff"},
+        {"볼", "%EB%B3%BC"},  // UTF-8 bytes one by one
+        {std::string("\0\x7f", 2), "%00%7F"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::PercentEscape(c.text), c.escaped) << c.text;
+}
+
 }  // namespace

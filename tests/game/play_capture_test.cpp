@@ -15,6 +15,7 @@
 #include "ui/popup_base.hpp"
 #include "ui/stm.hpp"
 #include "widgets/label.hpp"
+#include "support/capture.hpp"
 
 using namespace engine;
 using namespace GlobalDefines;
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    int luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
+using testing_support::Rgb;
 
 class PlayCaptureTest : public GameTest {
 protected:
@@ -48,29 +46,12 @@ protected:
         lang = code;
     }
     Image Capture(const std::string& screen) {
-        const std::string file = screen + "_" + lang + ".png";
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(Time::frameCount() + 1, path);
-        driver->Frame();
-        Image frame = driver->engine().renderer()->ReadPixels();
-        EXPECT_TRUE(fs::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing, ec);
-        }
-        return frame;
+        return testing_support::CaptureFrame(*driver, screen + "_" + lang + ".png");
     }
     // A point of the UI root's space (design pixels from the screen's centre, y up).
-    static Rgb At(const Image& f, int x, int y) {
-        const size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
-        return {f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]};
-    }
+    static Rgb At(const Image& f, int x, int y) { return testing_support::PixelAt(f, x, y); }
     template <class Pred> static int Count(const Image& f, int x0, int y0, int x1, int y1, Pred pred) {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += pred(At(f, x, y)) ? 1 : 0;
-        return n;
+        return testing_support::CountPixels(f, x0, y0, x1, y1, pred);
     }
     // The texts of the labels a player sees (active, under the UI root).
     std::set<std::string> Shown() {

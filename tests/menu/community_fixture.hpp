@@ -32,6 +32,8 @@
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
+#include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace community_test {
 
@@ -83,18 +85,7 @@ protected:
         STM::I().SetLang_X(-1);
         menu::RegisterCommunityPopupTemplates();
 
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* background = SceneObject::Create("Background", root);
-        background->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = background->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        popupParent = SceneObject::Create("Popup Parent", root);
-        popupParent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        popupParent = testing_support::MakePopupStage().parent;
         opener = SceneObject::Create("Opener")->AddComponent<Opener>();
     }
     void TearDown() override {
@@ -184,18 +175,7 @@ protected:
     }
 
     // The screen as a PNG named <Template>_<lang>.png, kept in VOLLEY_UI_CAPTURE_DIR when set.
-    void Capture(const std::string& file) {
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        driver->Frame();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            std::filesystem::create_directories(keep, ec);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / file,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-    }
+    void Capture(const std::string& file) { testing_support::CaptureFrame(*driver, file); }
     void SetLanguage(const std::string& code) {
         Net_ST::I().m_LANG = code;
         STM::I().SetLang_X(-1);

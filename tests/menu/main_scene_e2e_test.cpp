@@ -20,6 +20,7 @@
 #include "ui/scene_ci.hpp"
 #include "ui/scene_controller.hpp"
 #include "ui/stm.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 namespace {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/std.hpp"
 #include "engine/time.hpp"
@@ -16,6 +15,7 @@
 #include "net/net_fixture.hpp"
 #include "scenes.hpp"
 #include "services/popup_banner_big.hpp"
+#include "support/capture.hpp"
 #include "ui/scene_controller.hpp"
 #include "ui/stm.hpp"
 
@@ -27,12 +27,7 @@ protected:
     void SetUp() override {
         setenv("LANGUAGE", "en", 1);
         NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
+        UseHeadlessDriver();
         GameServices::Reset();
         SceneController::ResetForTests();
         RegisterScenes();
@@ -64,22 +59,7 @@ protected:
             if (all[i] == command && nth-- == 0) return i;
         return std::string::npos;
     }
-    void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-    }
+    void Capture(const std::string& name) { testing_support::CaptureInLanguages(*driver, name); }
 };
 
 }  // namespace net_test

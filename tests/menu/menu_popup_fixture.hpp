@@ -20,6 +20,8 @@
 #include "widgets/sprite.hpp"
 #include "menu/menu_layout.hpp"
 #include "menu/popup_mail.hpp"
+#include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace net_test {
 
@@ -30,28 +32,12 @@ class MenuPopupTest : public NetStTest {
 protected:
     void SetUp() override {
         NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
+        UseHeadlessDriver();
         mail = std::make_unique<LoopbackMail>(*server);
         mail->Install();
         STM::I();
         menu::RegisterMenuPopupTemplates();
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* back = SceneObject::Create("Background", root);
-        back->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = back->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        parent = testing_support::MakePopupStage().parent;
         LoggedIn();
         account = server->Accounts().at(0).id;
         server->UpdateAccount(account, [](auto& a) { a.values["nick"] = "kim"; });
@@ -73,23 +59,7 @@ protected:
         return l ? l->text() : "<none>";
     }
     void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            BackToSourceTexts();
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-        CoreLinks::I().currentLanguage = [] { return std::string("ko"); };
-        STM::I().SetLang_X(-1);
+        testing_support::CaptureInLanguages(*driver, name, [] { BackToSourceTexts(); });
     }
     // A label translates only when its text changes, so a language switch leaves a live popup's
     // labels in the language they were last set in (and rows built after the switch in the new

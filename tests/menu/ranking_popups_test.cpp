@@ -212,6 +212,40 @@ TEST_F(RankingPopupsTest, SingleTableOwnPlaceWithoutAColonLeavesTheSecondBox) {
     EXPECT_EQ(ranking->m_my_point_mr->GetComponent<widgets::UILabel>()->text(), "abc");
 }
 
+TEST_F(RankingPopupsTest, TwoTabRowsMarkTheOwnAndTheNamelessAndShowRewardsOnlyInTheWeek) {
+    auto* ranking = Open<ScriptPopupMultiRanking>(ScriptPopupMultiRanking::kTemplate);
+    MSG_paser rules("2|A위 이내|1|gem:30|A% 이내|50|gem:5,gold:100|2024-03-10-14", 0);
+    ranking->Parsing_Reward(rules);
+    const widgets::Color grey(0.5f, 0.5f, 0.5f, 1);
+    for (auto tab : {ScriptPopupMultiRanking::TAB_TYPE::WEEKLY, ScriptPopupMultiRanking::TAB_TYPE::BEST}) {
+        SCOPED_TRACE(int(tab));
+        const bool weekly = tab == ScriptPopupMultiRanking::TAB_TYPE::WEEKLY;
+        ranking->m_tab_type = tab;
+        menu::layout::ClearRows(ranking->m_item_table.get());
+        driver->Frames(1);  // destroys come at the frame's end
+        // Three players: p0 first, kim second, a nameless one last (3 of 3 earns no rule).
+        MSG_paser page("2:90|3|3|p0|100|kim|90||1", 0);
+        ranking->Parsing_Rank(page);
+        ASSERT_EQ(ranking->m_item_table->transform().childCount(), 4);
+        auto row = [&](int i) { return &ranking->m_item_table->transform().GetChild(i + 1)->object(); };
+        EXPECT_EQ(LabelText(row(1), "Label_순위"), "2");
+        for (const char* path : {"Label_순위", "Sprite_본문박스/Label_닉네임", "Sprite_본문박스/Label_점수"}) {
+            EXPECT_EQ(ColourOf(row(1), path), ranking->m_rank_emphasis) << path;
+            EXPECT_EQ(ColourOf(row(0), path), ranking->m_rank_base) << path;
+        }
+        EXPECT_EQ(LabelText(row(2), "Sprite_본문박스/Label_닉네임"), "no name");
+        EXPECT_EQ(ColourOf(row(2), "Sprite_본문박스/Label_닉네임"), grey);
+        EXPECT_EQ(ColourOf(row(2), "Sprite_본문박스/Label_점수"), ranking->m_rank_base);
+        // The reward boxes (count only, no "x") show in the week; without them the body reaches the row's end.
+        SceneObject* first = menu::layout::Find(row(0), "Sprite_보상박스");
+        EXPECT_EQ(first->activeSelf(), weekly);
+        if (weekly) EXPECT_EQ(LabelText(row(0), "Sprite_보상박스/Label_갯수"), "30");
+        EXPECT_FALSE(menu::layout::Find(row(2), "Sprite_보상박스")->activeSelf());
+        auto* body = menu::layout::Find(row(0), "Sprite_본문박스")->GetComponent<widgets::UIWidget>();
+        EXPECT_EQ(int(body->rightAnchor.absolute), weekly ? -91 : 0);
+    }
+}
+
 TEST_F(RankingPopupsTest, ARewardListThatCannotBeReadIsDestroyedAndTheRankingStaysOpen) {
     auto* single = Open<ScriptPopupRanking>(ScriptPopupRanking::kTemplate);
     auto* multi = Open<ScriptPopupMultiRanking>(ScriptPopupMultiRanking::kTemplate);

@@ -90,6 +90,16 @@ protected:
         AppTest::TearDown();
         server.reset();
     }
+    // A fresh engine on the offscreen renderer, so that the test can take captures, and a fresh
+    // client there pointed at the server.
+    void UseHeadlessDriver() {
+        Net_ST::Reset();
+        driver.reset();
+        engine::EngineOptions headless;
+        headless.video = engine::EngineOptions::Video::Headless;
+        driver = std::make_unique<testing_support::FrameDriver>(headless);
+        Point(server->port());
+    }
     Net_ST& net() { return Net_ST::I(); }
     NetSocket& socket() { return *net().Socket(); }
     void Point(int port) {

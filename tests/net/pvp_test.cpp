@@ -23,6 +23,7 @@
 #include "widgets/button.hpp"
 #include "widgets/input.hpp"
 #include "widgets/label.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 namespace {
@@ -356,24 +357,9 @@ TEST_F(PvpTest, OfflineEveryServerButtonIsGuardedForTheForcedMinute) {
 }
 
 TEST_F(PvpTest, CapturesInKoreanAndEnglish) {
-    // A picture needs the offscreen renderer: a fresh engine with it, and a fresh client there.
-    Net_ST::Reset();
-    driver.reset();
-    engine::EngineOptions headless;
-    headless.video = engine::EngineOptions::Video::Headless;
-    driver = std::make_unique<testing_support::FrameDriver>(headless);
-    Point(server->port());
-    auto capture = [&](const std::string& name) {
-        const std::string file = driver->tempDir() + "/" + name + ".png";
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-        driver->Frame();
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(file, std::string(keep) + "/" + name + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    };
+    // A picture needs the offscreen renderer.
+    UseHeadlessDriver();
+    auto capture = [&](const std::string& name) { testing_support::CaptureFrame(*driver, name + ".png"); };
     for (const char* code : {"ko", "en"}) {
         CoreLinks::I().currentLanguage = [code] { return std::string(code); };
         STM::I().SetLang_X(-1);

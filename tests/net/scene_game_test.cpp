@@ -16,6 +16,7 @@
 #include "net_fixture.hpp"
 #include "ui/stm.hpp"
 #include "widgets/input.hpp"
+#include "support/capture.hpp"
 
 namespace net_test {
 namespace {
@@ -127,15 +128,7 @@ TEST_F(SceneGameTest, CapturesInKoreanAndEnglish) {
         STM::I().SetLang_X(-1);
         Open();
         driver->Frames(3);
-        const std::string file = driver->tempDir() + "/ServerValueSample_" + code + ".png";
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-        driver->Frame();
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(file, std::string(keep) + "/ServerValueSample_" + code + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        testing_support::CaptureFrame(*driver, std::string("ServerValueSample_") + code + ".png");
     }
 }
 

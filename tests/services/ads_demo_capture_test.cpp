@@ -10,15 +10,14 @@
 #include "gallery/ads_demo.hpp"
 #include "services/ads_fixture.hpp"
 #include "ui/stm.hpp"
+#include "support/capture.hpp"
 
 namespace ads_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
+using testing_support::Rgb;
 
 class AdsDemoCaptureTest : public AdsTest {
 protected:
@@ -30,21 +29,9 @@ protected:
         driver = std::make_unique<testing_support::FrameDriver>(o);
     }
     engine::Image Capture(const std::string& file) {
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        Frame();
-        EXPECT_TRUE(fs::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing, ec);
-        }
-        return engine::Renderer::Current()->ReadPixels();
+        return testing_support::CaptureFrame(*driver, file, [this] { Frame(); });
     }
-    static Rgb At(const engine::Image& f, int x, int y) {
-        size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
-        return {f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]};
-    }
+    static Rgb At(const engine::Image& f, int x, int y) { return testing_support::PixelAt(f, x, y); }
     static bool Near(Rgb c, Rgb want) {
         return std::abs(c.r - want.r) < 12 && std::abs(c.g - want.g) < 12 && std::abs(c.b - want.b) < 12;
     }

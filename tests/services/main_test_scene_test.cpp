@@ -19,6 +19,7 @@
 #include "services/custom_banner_ad.hpp"
 #include "services/game_service.hpp"
 #include "services/main_test_scene.hpp"
+#include "support/capture.hpp"
 #include "support/image_server.hpp"
 #include "ui/stm.hpp"
 #include "widgets/button.hpp"
@@ -290,15 +291,7 @@ protected:
         NativeServices::SetScript(script);
     }
     void Capture(const std::string& file) {
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        Frame();
-        EXPECT_TRUE(fs::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing, ec);
-        }
+        testing_support::CaptureFrame(*driver, file, [this] { Frame(); });
     }
 };
 

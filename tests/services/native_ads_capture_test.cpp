@@ -20,6 +20,7 @@
 #include "support/image_server.hpp"
 #include "ui/stm.hpp"
 #include "widgets/sprite.hpp"
+#include "support/capture.hpp"
 
 namespace ads_test {
 namespace {
@@ -72,17 +73,7 @@ protected:
         images.reset();
         plugins::AudienceNetwork::Reset();
     }
-    void Capture(const std::string& file) {
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        Frame();
-        EXPECT_TRUE(fs::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing, ec);
-        }
-    }
+    void Capture(const std::string& file) { testing_support::CaptureFrame(*driver, file, [this] { Frame(); }); }
     bool UntilReal(const std::function<bool()>& pred) { return driver->UntilReal(pred, std::chrono::seconds(15)); }
     std::unique_ptr<testing_support::ImageServer> images;
 };

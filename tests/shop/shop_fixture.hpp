@@ -18,6 +18,8 @@
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
+#include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace shop_test {
 
@@ -52,18 +54,9 @@ protected:
         LoggedIn();
         driver->Frames(3);
         SetLanguage("ko");
-        root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* background = SceneObject::Create("Background", root);
-        background->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = background->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        const testing_support::PopupStage stage = testing_support::MakePopupStage();
+        root = stage.root;
+        parent = stage.parent;
     }
     // The wallet's stars on the server.
     void ServerGems(int gems) {
@@ -115,18 +108,7 @@ protected:
     }
 
     // Captures the screen as file (and copies it to VOLLEY_UI_CAPTURE_DIR when set).
-    void Capture(const std::string& file) {
-        const std::string path = driver->tempDir() + "/" + file;
-        driver->engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        driver->Frame();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            std::filesystem::create_directories(keep, ec);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / file,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-    }
+    void Capture(const std::string& file) { testing_support::CaptureFrame(*driver, file); }
     void SetLanguage(const std::string& code) {
         CoreLinks::I().currentLanguage = [code] { return code; };
         STM::I().SetLang_X(-1);

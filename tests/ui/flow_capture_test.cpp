@@ -17,6 +17,7 @@
 #include "ui/popup_tutorial.hpp"
 #include "ui_fixture.hpp"
 #include "widgets/label.hpp"
+#include "support/capture.hpp"
 
 using namespace ui_test;
 namespace fs = std::filesystem;
@@ -29,40 +30,17 @@ engine::EngineOptions Headless() {
     return o;
 }
 
-struct Rgb {
-    int r, g, b;
-    int luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
+using testing_support::Rgb;
 
 class FlowCaptureTest : public UiTest {
 public:
     FlowCaptureTest() : UiTest(Headless()) {}
 
-    engine::Image Capture(const std::string& file) {
-        const std::string path = driver.tempDir() + "/" + file;
-        driver.engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        driver.Frame();
-        engine::Image frame = engine::Renderer::Current()->ReadPixels();
-        EXPECT_TRUE(fs::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            fs::create_directories(keep, ec);
-            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing, ec);
-        }
-        return frame;
-    }
-    // A point of the UI root's space (design pixels from the screen's centre, y up).
-    static Rgb At(const engine::Image& f, int x, int y) {
-        size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
-        return {f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]};
-    }
-    // Pixels of a box whose colour passes pred.
+    engine::Image Capture(const std::string& file) { return testing_support::CaptureFrame(driver, file); }
+    static Rgb At(const engine::Image& f, int x, int y) { return testing_support::PixelAt(f, x, y); }
     template <class Pred>
     static int Count(const engine::Image& f, int x0, int y0, int x1, int y1, Pred pred) {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += pred(At(f, x, y)) ? 1 : 0;
-        return n;
+        return testing_support::CountPixels(f, x0, y0, x1, y1, pred);
     }
     static bool Blue(Rgb c) { return c.b > c.r + 60 && c.b > c.g + 20; }
     static bool Dark(Rgb c) { return c.luma() < 150; }

@@ -25,6 +25,8 @@
 #include "widgets/label.hpp"
 #include "widgets/panel.hpp"
 #include "widgets/sprite.hpp"
+#include "support/capture.hpp"
+#include "support/popup_stage.hpp"
 
 namespace net_test {
 namespace {
@@ -129,29 +131,13 @@ class MoreGamesPopupTest : public NetStTest {
 protected:
     void SetUp() override {
         NetStTest::SetUp();
-        Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
-        Point(server->port());
+        UseHeadlessDriver();
         games = std::make_unique<LoopbackMoreGames>(*server);
         games->Install();
         listFile = driver->tempDir() + "/offerwall.txt";
         games->SetListFile(listFile);
         STM::I();
-        SceneObject* root = SceneObject::Create("UI Root");
-        root->AddComponent<widgets::UIRoot>();
-        root->AddComponent<widgets::UICamera>();
-        SceneObject* back = SceneObject::Create("Background", root);
-        back->AddComponent<widgets::UIPanel>()->SetDepth(0);
-        auto* sky = back->AddComponent<widgets::UISprite>();
-        sky->SetAtlas("Common");
-        sky->SetSpriteName("white");
-        sky->SetDimensions(720, 1280);
-        sky->SetColor(widgets::Color(0.44f, 0.66f, 0.86f, 1));
-        parent = SceneObject::Create("Popup Parent", root);
-        parent->AddComponent<widgets::UIPanel>()->SetDepth(10);
+        parent = testing_support::MakePopupStage().parent;
         opener = SceneObject::Create("Opener")->AddComponent<Opener>();
         engine::Device::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
@@ -200,24 +186,7 @@ protected:
         for (const auto& [name, row] : list.rows) n += row && row->activeSelf();
         return n;
     }
-    void Capture(const std::string& name) {
-        for (const char* code : {"ko", "en"}) {
-            CoreLinks::I().currentLanguage = [code] { return std::string(code); };
-            STM::I().SetLang_X(-1);
-            driver->Frames(3);
-            const std::string file = driver->tempDir() + "/" + name + "_" + code + ".png";
-            driver->engine().CaptureAt(engine::Time::frameCount() + 1, file);
-            driver->Frame();
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-                std::filesystem::create_directories(keep);
-                std::filesystem::copy_file(file, std::string(keep) + "/" + name + "_" + code + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-        CoreLinks::I().currentLanguage = [] { return std::string("ko"); };
-        STM::I().SetLang_X(-1);
-    }
+    void Capture(const std::string& name) { testing_support::CaptureInLanguages(*driver, name); }
     void TwoGames() {
         Picture("http://h.com/a.png", 200);
         Picture("http://h.com/a_i.png", 150);
@@ -343,6 +312,18 @@ TEST_F(MoreGamesPopupTest, TheAutoScrollCentresEachRowForThreeSecondsUntilATouch
     driver->Seconds(7);
     EXPECT_EQ(popup->m_centredRow, "Item_1");
     EXPECT_EQ(popup->m_co_Wheel, 0u);
+}
+
+TEST_F(MoreGamesPopupTest, TheExitListScrollsOnUnscaledTimeWhileTheGameStandsStill) {
+    Ready();
+    TwoGames();
+    engine::Time::SetTimeScale(0);
+    auto* popup = Exit();
+    ASSERT_TRUE(Await([&] { return popup->listDone(); }));
+    driver->Frame();
+    EXPECT_EQ(popup->m_centredRow, "Item_0");
+    driver->Seconds(3.5);
+    EXPECT_EQ(popup->m_centredRow, "Item_1");
 }
 
 TEST_F(MoreGamesPopupTest, RowTouchesOpenTheirLinksAndLogExceptComingSoon) {

@@ -14,13 +14,11 @@
 #include "support/frame_driver.hpp"
 #include "widgets/label.hpp"
 #include "widgets/scroll_view.hpp"
+#include "support/capture.hpp"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    int luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
+using testing_support::Rgb;
 
 // The background's colour, 0x24313F.
 constexpr Rgb kBackground{0x24, 0x31, 0x3F};
@@ -45,33 +43,16 @@ protected:
         ASSERT_EQ(frame.height, 1280);
     }
     // A pixel at a point of the UI root's space (design pixels from the screen's centre, y up).
-    Rgb At(int x, int y) const {
-        size_t i = (size_t(640 - y) * 720 + size_t(360 + x)) * 4;
-        return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
-    }
+    Rgb At(int x, int y) const { return testing_support::PixelAt(frame, x, y); }
     // The frame after the next one, written to the temporary folder (and, when
     // VOLLEY_UI_CAPTURE_DIR is set, copied there for a look).
-    void Capture(const std::string& file) {
-        const std::string path = driver.tempDir() + "/" + file;
-        driver.engine().CaptureAt(engine::Time::frameCount() + 1, path);
-        driver.Frame();
-        frame = engine::Renderer::Current()->ReadPixels();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        if (const char* keep = std::getenv("VOLLEY_UI_CAPTURE_DIR")) {
-            std::error_code ec;
-            std::filesystem::create_directories(keep, ec);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / file, std::filesystem::copy_options::overwrite_existing, ec);
-        }
-    }
+    void Capture(const std::string& file) { frame = testing_support::CaptureFrame(driver, file); }
     static bool IsBackground(Rgb c) {
         return std::abs(c.r - kBackground.r) <= 2 && std::abs(c.g - kBackground.g) <= 2 && std::abs(c.b - kBackground.b) <= 2;
     }
     // Pixels of the box (x0..x1, y0..y1) for which pred holds.
     template <class Pred> int Count(int x0, int y0, int x1, int y1, Pred pred) const {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += pred(At(x, y)) ? 1 : 0;
-        return n;
+        return testing_support::CountPixels(frame, x0, y0, x1, y1, pred);
     }
 };
 

@@ -1,13 +1,12 @@
 #include "atlas.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "output.hpp"
 
 namespace artgen {
 
@@ -102,14 +101,7 @@ bool WriteAtlas(const Atlas& atlas, const std::string& dir, const std::string& n
         std::fprintf(stderr, "artgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
         return false;
     }
-    std::vector<uint8_t> bytes = atlas.pixels.Bytes();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), atlas.width, atlas.height, 32,
-                                                              atlas.width * 4, SDL_PIXELFORMAT_RGBA32);
-    std::string png = dir + "/" + name + ".png";
-    bool ok = surface && IMG_SavePNG(surface, png.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "artgen: cannot write %s: %s\n", png.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
-    if (!ok) return false;
+    if (!WritePng(atlas.pixels, dir + "/" + name + ".png")) return false;
 
     std::string json = dir + "/" + name + ".json";
     std::ofstream out(json, std::ios::binary);

@@ -31,6 +31,17 @@ Sdf Circle(P c, float r) {
     return [=](P p) { return Length(p - c) - r; };
 }
 
+Sdf Star(P c, float outer, float inner, int points) {
+    constexpr float kPi = 3.14159265f;
+    std::vector<P> corners;
+    for (int i = 0; i < points * 2; ++i) {
+        float angle = -kPi / 2 + float(i) * kPi / float(points);
+        float r = i % 2 ? inner : outer;
+        corners.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle)});
+    }
+    return Polygon(corners);
+}
+
 Sdf Capsule(P a, P b, float hw) {
     return [=](P p) {
         P pa = p - a, ba = b - a;

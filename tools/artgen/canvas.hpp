@@ -33,6 +33,8 @@ Sdf Polygon(std::vector<P> points);
 Sdf Union(Sdf a, Sdf b);
 Sdf Intersect(Sdf a, Sdf b);
 Sdf Subtract(Sdf a, Sdf b);
+// A star of `points` points, the first straight up.
+Sdf Star(P center, float outer, float inner, int points = 5);
 // The shape grown (positive) or shrunk (negative) by d pixels.
 Sdf Offset(Sdf a, float d);
 

@@ -66,16 +66,6 @@ void Outlined(Canvas& c, const Sdf& shape, Rgba fill, Rgba outline, float width)
     c.Fill(shape, fill);
 }
 
-Sdf Star(P c, float outer, float inner) {
-    std::vector<P> points;
-    for (int i = 0; i < 10; ++i) {
-        float angle = -3.14159265f / 2 + i * 3.14159265f / 5;  // first point straight up
-        float r = i % 2 ? inner : outer;
-        points.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle)});
-    }
-    return Polygon(points);
-}
-
 // Where the line from the point t touches the circle (c, r), on the side given by sign.
 P Tangent(P c, float r, P t, float sign) {
     P d = t - c;

@@ -17,15 +17,6 @@ constexpr float kPi = 3.14159265f;
 Sdf Box(float x0, float y0, float x1, float y1) {
     return RoundedBox({(x0 + x1) / 2, (y0 + y1) / 2}, {(x1 - x0) / 2, (y1 - y0) / 2}, 0);
 }
-Sdf Star(P c, float outer, float inner) {
-    std::vector<P> pts;
-    for (int i = 0; i < 10; ++i) {
-        float a = -kPi / 2 + float(i) * kPi / 5, r = i % 2 ? inner : outer;
-        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return Polygon(pts);
-}
-
 SpriteArt Flag(std::string code) { return SpriteArt{std::move(code), Canvas(kW, kH)}; }
 
 // Stripes across (horizontal) or down (vertical), equal widths.

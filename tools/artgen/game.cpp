@@ -2,35 +2,20 @@
 // shadows, the +1 pickup, the nine item icons, beams and effects (PNG under Image/), and the
 // eight block-hit clips (WAV under Sound/). Block sprites are white with soft shading so that
 // the step colours tint them.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "canvas.hpp"
+#include "output.hpp"
 
 namespace artgen {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 const Rgba kWhite = Rgba::Hex(0xFFFFFF);
-
-bool WritePng(const Canvas& c, const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::vector<uint8_t> bytes = c.Bytes();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.width(), c.height(), 32, c.width() * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "gameart: cannot write %s: %s\n", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
-}
 
 // Lighter towards the light direction (dx, dy), for a raised look.
 std::function<Rgba(P)> Shade(Rgba base, P centre, P light, float reach, float amount) {
@@ -85,16 +70,6 @@ Canvas Adder() {
     return c;
 }
 
-Sdf StarShape(P c, float outer, float inner) {
-    std::vector<P> points;
-    for (int i = 0; i < 10; ++i) {
-        float angle = -kPi / 2 + i * kPi / 5;
-        float r = i % 2 ? inner : outer;
-        points.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle)});
-    }
-    return Polygon(points);
-}
-
 // Item icons by kind: 1 row beam, 2 column beam, 3 cross beam, 4 copy, 5 bounce, 6 random turn,
 // 7 removal, 8 jump, 9 star.
 Canvas ItemIcon(int kind) {
@@ -122,8 +97,8 @@ Canvas ItemIcon(int kind) {
             break;
         case 8: c.Fill(Union(Polygon({{32, 12}, {48, 30}, {16, 30}}), Capsule({32, 30}, {32, 50}, 5)), col); break;
         default:
-            c.Fill(Offset(StarShape({32, 34}, 28, 12), 2), Rgba::Hex(0xE8A317));
-            c.Fill(StarShape({32, 34}, 28, 12), col);
+            c.Fill(Offset(Star({32, 34}, 28, 12), 2), Rgba::Hex(0xE8A317));
+            c.Fill(Star({32, 34}, 28, 12), col);
             break;
     }
     return c;
@@ -159,30 +134,6 @@ Canvas Arrow() {
     Canvas c(64, 64);
     c.Fill(Polygon({{32, 6}, {54, 40}, {40, 36}, {40, 58}, {24, 58}, {24, 36}, {10, 40}}), Rgba{1, 1, 1, 0.85f});
     return c;
-}
-
-// 16-bit mono PCM.
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t bytes = uint32_t(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
-    if (!out) std::fprintf(stderr, "gameart: cannot write %s\n", path.c_str());
-    return bool(out);
 }
 
 // A short struck-bell ping; higher steps ring higher.

@@ -1,20 +1,16 @@
 // The play screen's UI art and sounds: the "Play" atlas (HUD icons, booster and upgrade icons,
 // the video mark), the three play backgrounds (Image/BG/), the play music and the click sound
 // (Sound/).
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "atlas.hpp"
 #include "canvas.hpp"
+#include "output.hpp"
 
 namespace artgen {
 namespace {
@@ -23,15 +19,6 @@ constexpr float kPi = 3.14159265f;
 const Rgba kWhite = Rgba::Hex(0xFFFFFF);
 
 SpriteArt Icon(std::string name) { return SpriteArt{std::move(name), Canvas(64, 64)}; }
-
-Sdf Star(P c, float outer, float inner) {
-    std::vector<P> pts;
-    for (int i = 0; i < 10; ++i) {
-        float a = -kPi / 2 + float(i) * kPi / 5, r = i % 2 ? inner : outer;
-        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return Polygon(pts);
-}
 
 std::vector<SpriteArt> PlayAtlas() {
     std::vector<SpriteArt> out;
@@ -114,17 +101,6 @@ std::vector<SpriteArt> PlayAtlas() {
     return out;
 }
 
-bool WritePng(const Canvas& c, const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::vector<uint8_t> bytes = c.Bytes();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.width(), c.height(), 32, c.width() * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "playart: cannot write %s: %s\n", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 // A night sky: a vertical gradient with soft stars, drawn at the design size so that no
 // scaling (the software renderer scales without filtering) turns a star into a block.
 constexpr int kSkyWidth = 720, kSkyHeight = 1280;
@@ -155,29 +131,6 @@ Canvas Background(uint32_t top, uint32_t bottom, int seed) {
         c.Fill(Circle(at, core), Rgba{1, 1, 1, bright});
     }
     return c;
-}
-
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t bytes = uint32_t(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
-    if (!out) std::fprintf(stderr, "playart: cannot write %s\n", path.c_str());
-    return bool(out);
 }
 
 // Four soft chords of two seconds each, in a loop that joins without a click.

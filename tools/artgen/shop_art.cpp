@@ -4,10 +4,8 @@
 // reward popup.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "output.hpp"
 #include "sprites.hpp"
 
 namespace artgen {
@@ -88,29 +86,6 @@ std::vector<SpriteArt> KorviAtlas() {
 }
 
 namespace {
-
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t bytes = uint32_t(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
-    if (!out) std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
-    return bool(out);
-}
 
 // A coin: two bright partials, a quick attack; the hit rises at its end.
 std::vector<int16_t> Coin(float f, float seconds, float sweep, int rate) {

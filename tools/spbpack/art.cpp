@@ -53,16 +53,6 @@ std::function<Rgba(P)> Lit(Rgba base, P centre, float reach, float amount = 0.22
     };
 }
 
-Sdf StarShape(P c, float outer, float inner, int points) {
-    std::vector<P> v;
-    for (int i = 0; i < points * 2; ++i) {
-        float a = -kPi / 2 + float(i) * kPi / float(points);
-        float r = i % 2 ? inner : outer;
-        v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return artgen::Polygon(v);
-}
-
 Sdf HeartShape(P c, float s) {
     Sdf left = artgen::Circle({c.x - s * 0.25f, c.y - s * 0.12f}, s * 0.27f);
     Sdf right = artgen::Circle({c.x + s * 0.25f, c.y - s * 0.12f}, s * 0.27f);
@@ -113,8 +103,8 @@ Canvas Star(Args& a) {
     Rgba c = a.Colour();
     Canvas k{int(d), int(d)};
     P centre{d / 2, d * 0.53f};
-    k.Fill(artgen::Offset(StarShape(centre, d * 0.46f, d * 0.2f, 5), -1), c.Scaled(0.75f));
-    k.Fill(artgen::Offset(StarShape(centre, d * 0.46f, d * 0.2f, 5), -d * 0.06f), Lit(c, centre, d / 2));
+    k.Fill(artgen::Offset(artgen::Star(centre, d * 0.46f, d * 0.2f, 5), -1), c.Scaled(0.75f));
+    k.Fill(artgen::Offset(artgen::Star(centre, d * 0.46f, d * 0.2f, 5), -d * 0.06f), Lit(c, centre, d / 2));
     return k;
 }
 

@@ -1,14 +1,12 @@
 #include "pack.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "art.hpp"
+#include "artgen/output.hpp"
 #include "spb_source.hpp"
 
 namespace spbpack {
@@ -56,15 +54,7 @@ bool WritePacked(const Packed& packed, const std::string& outDir, const std::str
         std::fprintf(stderr, "spbpack: cannot create %s: %s\n", base.parent_path().c_str(), ec.message().c_str());
         return false;
     }
-    std::vector<uint8_t> pixels = packed.texture.Bytes();
-    const artgen::Canvas& t = packed.texture;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), t.width(), t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    const std::string png = base.string() + ".png";
-    const bool ok = surface && IMG_SavePNG(surface, png.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "spbpack: cannot write %s: %s\n", png.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
-    if (!ok) return false;
+    if (!artgen::WritePng(packed.texture, base.string() + ".png")) return false;
 
     const std::vector<uint8_t> bytes = WriteSpb(packed.file);
     const std::string spb = base.string() + ".spb";
