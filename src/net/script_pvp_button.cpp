@@ -251,7 +251,7 @@ void ScriptPVPbutton::OnResult(MSG_paser& msg) {
     if (r.m_ENEMY_nick.empty()) r.m_ENEMY_nick = kEnemyDefault;
     const std::string word = FieldOrEmpty(msg);
     if (word == "cancel") {
-        Show("PVP 취소!!", "PVP 없던일로 하자... ㅍ_ㅍ ?!??!!");
+        Show("PVP 취소!!", "PVP 없던일로 하자... ㅍ_ㅍ ?!?" "?!!");
         r.Init();
         return;
     }

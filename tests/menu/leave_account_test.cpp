@@ -79,7 +79,9 @@ TEST_F(LeaveAccountTest, AnErrorOrARefusalShowsADialogAndThePopupCanCloseAgain) 
         server->On("KILL_ME", [answer = c.answer](const Request&) { return answer; });
         const DialogText shown = Leave("x");
         EXPECT_EQ(shown.title, c.shown.title);
-        if (!c.shown.text.empty()) EXPECT_EQ(shown.text, c.shown.text);
+        if (!c.shown.text.empty()) {
+            EXPECT_EQ(shown.text, c.shown.text);
+        }
         EXPECT_EQ(popup->State(), ScriptPopupLeaveAccount::STATE::READY_TOUCH) << shown;
         DismissDialogs();
     }

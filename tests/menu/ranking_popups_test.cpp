@@ -239,7 +239,9 @@ TEST_F(RankingPopupsTest, TwoTabRowsMarkTheOwnAndTheNamelessAndShowRewardsOnlyIn
         // The reward boxes (count only, no "x") show in the week; without them the body reaches the row's end.
         SceneObject* first = menu::layout::Find(row(0), "Sprite_보상박스");
         EXPECT_EQ(first->activeSelf(), weekly);
-        if (weekly) EXPECT_EQ(LabelText(row(0), "Sprite_보상박스/Label_갯수"), "30");
+        if (weekly) {
+            EXPECT_EQ(LabelText(row(0), "Sprite_보상박스/Label_갯수"), "30");
+        }
         EXPECT_FALSE(menu::layout::Find(row(2), "Sprite_보상박스")->activeSelf());
         auto* body = menu::layout::Find(row(0), "Sprite_본문박스")->GetComponent<widgets::UIWidget>();
         EXPECT_EQ(int(body->rightAnchor.absolute), weekly ? -91 : 0);

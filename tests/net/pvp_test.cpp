@@ -273,7 +273,9 @@ TEST_P(PvpIncomingTest, OnlyWellFormedMessagesChangeAnything) {
     EXPECT_EQ(int(Dialogs().size()), c.dialogs);
     auto* emotion = pvp->m_Ani_Emotion.get();
     EXPECT_EQ(emotion->activeSelf(), c.emotion != 0);
-    if (c.emotion) EXPECT_EQ(emotion->GetComponent<AF_SPRITE_ANI>()->GetAnimationID(), c.emotion);
+    if (c.emotion) {
+        EXPECT_EQ(emotion->GetComponent<AF_SPRITE_ANI>()->GetAnimationID(), c.emotion);
+    }
     if (c.to == c.from && c.from == PVP_STATE::BATTLE) {
         EXPECT_EQ(r.m_ENEMY_id, "e1");
         EXPECT_EQ(r.m_ENEMY_score, "990");

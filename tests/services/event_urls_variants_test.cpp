@@ -63,7 +63,9 @@ TEST_F(NetStTest, TheCarouselAsksForTheListOnlyWhenTheVersionChanged) {
         ASSERT_TRUE(Await([&] { return carousel->built(); }));
         const auto sent = server->received("offerwall");
         ASSERT_EQ(sent.size() - before, c.requests);
-        if (c.requests == 2) EXPECT_EQ(sent.back().rest, "list|google");
+        if (c.requests == 2) {
+            EXPECT_EQ(sent.back().rest, "list|google");
+        }
         EXPECT_EQ(carousel->m_dicProduct.at("Item_0"), c.product);
         EXPECT_EQ(LocalStore::LOADTEXT("OFFERWALL_VER"), "7");
         engine::SceneObject::Destroy(&carousel->object());

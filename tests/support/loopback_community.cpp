@@ -25,7 +25,7 @@ std::time_t Now() { return std::chrono::system_clock::to_time_t(std::chrono::sys
 std::string Utc(std::time_t t) {
     std::tm tm{};
     gmtime_r(&t, &tm);
-    char buf[16];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;

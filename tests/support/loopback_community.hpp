@@ -27,7 +27,7 @@ public:
     struct Coupon {
         std::string reward;  // the mail attachment, as "gem:100"
         std::string group;   // coupons of one group are redeemed once per player
-        std::string preName;  // a pre-registration coupon: the name "already_pre" gives
+        std::string preName = {};  // a pre-registration coupon: the name "already_pre" gives
         bool expired = false;
         bool singleUse = true;  // used up by its first player
     };
