@@ -352,9 +352,19 @@ bool SameColor(const SDL_Color& x, const SDL_Color& y) { return x.r == y.r && x.
 // goes out as one blit: SDL's software triangle filler costs several times its blitter.
 bool RenderContext::BlitQuad(size_t at, bool draw) {
     const int* k = indices_.data() + at;
-    if (k[3] != k[2] || k[4] != k[1]) return false;
-    const SDL_Vertex &v0 = vertices_[size_t(k[0])], &v1 = vertices_[size_t(k[1])], &v2 = vertices_[size_t(k[2])],
-                     &v3 = vertices_[size_t(k[5])];
+    // v0 the corner, v1 and v2 its neighbours, v3 the opposite corner. The widgets lay quads out
+    // as a ring, (v0, v1, v3) and (v0, v3, v2); those blit only when we composite ourselves, so
+    // headless frames stay drawn as they were.
+    int i1 = k[1], i2 = k[2], i3 = k[5];
+    if (k[3] == k[2] && k[4] == k[1]) {
+    } else if (direct_ && k[3] == k[0] && k[4] == k[2]) {
+        i2 = k[5];
+        i3 = k[2];
+    } else {
+        return false;
+    }
+    const SDL_Vertex &v0 = vertices_[size_t(k[0])], &v1 = vertices_[size_t(i1)], &v2 = vertices_[size_t(i2)],
+                     &v3 = vertices_[size_t(i3)];
     if (v0.position.y != v1.position.y || v2.position.y != v3.position.y || v0.position.x != v2.position.x ||
         v1.position.x != v3.position.x)
         return false;
