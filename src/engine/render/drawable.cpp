@@ -141,10 +141,10 @@ void RenderContext::BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool pr
     }
     // A window of another size wants every copy at another size; copies change kind with the
     // way they are drawn.
-    const bool wasDirect = bool(direct_);
     direct_ = direct;
     redLow_ = redLow;
-    if (frame.scale != prescaleScale_ || wasDirect != bool(direct_)) DropPrescaled(nullptr);
+    if (frame.scale != prescaleScale_ || copiesDirect_ != bool(direct_)) DropPrescaled(nullptr);
+    copiesDirect_ = bool(direct_);
     prescaleScale_ = frame.scale;
     if (frameNumber_ % kPrescaleIdleFrames == 0 || prescaledPixels_ > kPrescaleBudgetPixels) {
         const bool all = prescaledPixels_ > kPrescaleBudgetPixels;

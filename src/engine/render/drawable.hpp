@@ -175,6 +175,7 @@ private:
     size_t prescaledPixels_ = 0;
     pixels::Target direct_;
     bool redLow_ = false;      // the target's red is its lowest byte (else blue is)
+    bool copiesDirect_ = false;  // the prescaled copies hold pixels, not SDL textures
     bool sdlQueued_ = false;   // SDL draws were queued since our last own write
     std::vector<std::pair<SDL_Rect, pixels::Tint>> pendingFills_;
 };
