@@ -212,6 +212,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    uint8_t parked_ = 0;         // bit per frame phase (Update, FixedUpdate, LateUpdate) it left while inactive
+    bool returning_ = false;     // waiting to go back into those phase lists
     uint64_t order_ = 0;         // creation order
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
 };

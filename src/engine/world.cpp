@@ -92,22 +92,65 @@ void World::ForEachFixedStep(const std::function<void()>& step) {
     }
 }
 
-void World::RunPhase(std::vector<Component*>& list, void (Component::*call)()) {
+void World::RunPhase(PhaseList& list, int phase, void (Component::*call)()) {
     // Components added meanwhile wait for the next frame.
-    for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+    size_t n = list.size();
+    if (!returning_.empty()) MergeReturning(&list, nullptr, &n);
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].component;
+        if (!c || c->destroying_) continue;
+        if (!c->isActiveAndEnabled()) {
+            list[i].component = nullptr;  // back when it is active and enabled again
+            c->parked_ |= uint8_t(1u << phase);
+            listsDirty_ = true;
+            continue;
+        }
+        if (!c->started_) continue;
         baseCalled_ = nullptr;
         (c->*call)();
         if (baseCalled_ == c) {
-            list[i] = nullptr;  // nothing to do in this phase, ever
+            list[i].component = nullptr;  // nothing to do in this phase, ever
             listsDirty_ = true;
         }
+        if (!returning_.empty()) MergeReturning(&list, &i, &n);
     }
     baseCalled_ = nullptr;
 }
 
-void World::FixedUpdate() { RunPhase(fixedUpdates_, &Component::FixedUpdate); }
+void World::Return(Component& c) {
+    if (!c.parked_ || c.returning_) return;
+    c.returning_ = true;
+    returning_.push_back(&c);
+}
+
+void World::MergeReturning(PhaseList* running, size_t* at, size_t* end) {
+    std::vector<Component*> back;
+    back.swap(returning_);
+    PhaseList* lists[] = {&updates_, &fixedUpdates_, &lateUpdates_};
+    for (Component* c : back) {
+        c->returning_ = false;
+        if (c->destroying_ || !c->isActiveAndEnabled()) continue;  // left again meanwhile
+        for (int phase = 0; phase < 3; ++phase) {
+            if (!(c->parked_ & (1u << phase))) continue;
+            PhaseList& list = *lists[phase];
+            auto it = std::lower_bound(list.begin(), list.end(), c->order_,
+                                       [](const PhaseEntry& e, uint64_t order) { return e.order < order; });
+            const size_t pos = size_t(it - list.begin());
+            if (it != list.end() && it->order == c->order_)
+                it->component = c;  // its slot is still there
+            else {
+                list.insert(it, PhaseEntry{c->order_, c});
+                if (&list == running) {
+                    if (end && pos <= *end) ++*end;
+                    if (at && pos <= *at) ++*at;
+                }
+            }
+        }
+        c->parked_ = 0;
+    }
+}
+
+void World::FixedUpdate() { RunPhase(fixedUpdates_, 1, &Component::FixedUpdate); }
 
 void World::StartAndUpdate() {
     std::vector<Component*> pending;
@@ -123,10 +166,10 @@ void World::StartAndUpdate() {
         c->started_ = true;
         c->Start();
     }
-    RunPhase(updates_, &Component::Update);
+    RunPhase(updates_, 0, &Component::Update);
 }
 
-void World::LateUpdate() { RunPhase(lateUpdates_, &Component::LateUpdate); }
+void World::LateUpdate() { RunPhase(lateUpdates_, 2, &Component::LateUpdate); }
 
 void World::EndFrame() {
     // Delayed destroys whose time has come.
@@ -265,6 +308,7 @@ void World::DestroyAllNow() {
     updates_.clear();
     fixedUpdates_.clear();
     lateUpdates_.clear();
+    returning_.clear();
 }
 
 void World::Register(Component* c) {
@@ -273,14 +317,15 @@ void World::Register(Component* c) {
     components_.push_back(c);
     pendingStart_.push_back(c);
     if (c->wantsUpdate()) {
-        updates_.push_back(c);
-        fixedUpdates_.push_back(c);
-        lateUpdates_.push_back(c);
+        updates_.push_back({c->order_, c});
+        fixedUpdates_.push_back({c->order_, c});
+        lateUpdates_.push_back({c->order_, c});
     }
     if (c->object_->activeInHierarchy()) CallAwakeAndEnable(*c);
 }
 
 void World::CallAwakeAndEnable(Component& c) {
+    if (c.parked_ && c.isActiveAndEnabled()) Return(c);
     Ref<Component> alive(&c);
     if (!c.awoken_) {
         c.awoken_ = true;
@@ -413,18 +458,22 @@ void World::PurgeDestroying() {
     auto gone = [](Component* c) { return c == nullptr || c->destroying_; };
     std::erase_if(components_, gone);
     std::erase_if(pendingStart_, gone);
-    std::erase_if(updates_, gone);
-    std::erase_if(fixedUpdates_, gone);
-    std::erase_if(lateUpdates_, gone);
+    auto goneEntry = [](const PhaseEntry& e) { return e.component && e.component->destroying_; };
+    std::erase_if(updates_, goneEntry);
+    std::erase_if(fixedUpdates_, goneEntry);
+    std::erase_if(lateUpdates_, goneEntry);
+    std::erase_if(returning_, gone);
 }
 
 void World::CompactLists() {
     if (!listsDirty_) return;
     std::erase(components_, nullptr);
     std::erase(pendingStart_, nullptr);
-    std::erase(updates_, nullptr);
-    std::erase(fixedUpdates_, nullptr);
-    std::erase(lateUpdates_, nullptr);
+    // A parked component that comes back finds its place again by its order.
+    auto empty = [](const PhaseEntry& e) { return e.component == nullptr; };
+    std::erase_if(updates_, empty);
+    std::erase_if(fixedUpdates_, empty);
+    std::erase_if(lateUpdates_, empty);
     std::erase_if(objects_, [](auto& o) { return o == nullptr; });
     listsDirty_ = false;
 }

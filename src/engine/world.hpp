@@ -94,7 +94,21 @@ private:
     void ActivationChanged(SceneObject& o, bool wasActive);
     // Recomputes the cached active-in-hierarchy state of o and, where it changed, of its tree.
     void RefreshActive(SceneObject& o);
-    void RunPhase(std::vector<Component*>& list, void (Component::*call)());
+    // One entry of a phase list: the component (null once it left) and its creation order,
+    // which stays so that a returning component finds its place by binary search.
+    struct PhaseEntry {
+        uint64_t order;
+        Component* component;
+    };
+    using PhaseList = std::vector<PhaseEntry>;
+    void RunPhase(PhaseList& list, int phase, void (Component::*call)());
+    // A component that is inactive or disabled leaves the phase lists until it is active and
+    // enabled again (then it goes back in creation order), so a frame never visits the many
+    // hidden ones. Returning components wait in returning_ until the next point a phase list
+    // may change: between two calls of a phase, where one that comes after the running call
+    // still runs this frame, as it would have had it never left.
+    void Return(Component& c);
+    void MergeReturning(PhaseList* running, size_t* at, size_t* end);
     // Drops the components being destroyed from the lists, before they are deleted.
     void PurgeDestroying();
     void CallAwakeAndEnable(Component& c);
@@ -107,7 +121,8 @@ private:
     std::vector<Component*> components_;                 // creation order, nulls compacted
     std::vector<Component*> pendingStart_;
     // Per phase, the components that may override its call, in creation order.
-    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
+    PhaseList updates_, fixedUpdates_, lateUpdates_;
+    std::vector<Component*> returning_;
     const Component* baseCalled_ = nullptr;  // set by the base Update/FixedUpdate/LateUpdate
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -289,17 +289,41 @@ std::string Net_ST::LOADTEXT(const std::string& _key, const std::string& _defaul
     return text.compare(0, comma, CheckOf(value)) == 0 ? value : _default;
 }
 
+namespace {
+
+const std::string& SavedKeyListName() {
+    static const std::string name = Net_ST::Invers_233(Net_ST::kSaveKeyListKey);
+    return name;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Net_ST::SavedKeyNames() {
+    static const std::string kMissing = "?";
+    std::string raw = engine::Prefs::GetString(SavedKeyListName(), kMissing);
+    if (raw != savedKeysRaw_) {
+        savedKeys_ = engine::Split(LOADTEXT(kSaveKeyListKey, ""), ',');
+        savedKeysRaw_ = std::move(raw);
+    }
+    return savedKeys_;
+}
+
 void Net_ST::SAVETEXT(const std::string& _key, const std::optional<std::string>& _val) {
     const std::string name = Invers_233(_key);
     const std::string value = AsText(_val.value_or(""));
     // The value and the key list it joins are one commit.
     engine::Prefs::Transaction transaction;
-    engine::Prefs::SetString(name, Base64Encode(Invers_233(CheckOf(value) + "," + value)));
+    std::string entry = Base64Encode(Invers_233(CheckOf(value) + "," + value));
+    engine::Prefs::SetString(name, entry);
+    if (name == SavedKeyListName()) {
+        savedKeys_ = engine::Split(value, ',');
+        savedKeysRaw_ = std::move(entry);
+    }
     SAVETEXT_keys(name);
 }
 
 void Net_ST::SAVETEXT_keys(const std::string& _key) {
-    std::vector<std::string> names = engine::Split(LOADTEXT(kSaveKeyListKey, ""), ',');
+    std::vector<std::string> names = SavedKeyNames();
     if (_key.empty()) return;
     for (const auto& n : names)
         if (n == _key) return;

@@ -310,6 +310,12 @@ private:
     Net_ST();
     static std::unique_ptr<Net_ST>& Instance();
 
+    // The key list as stored (its raw entry) and decoded: a save decodes it again only when the
+    // stored entry is not the one last seen, so any other writer of the store is still seen.
+    const std::vector<std::string>& SavedKeyNames();
+    std::optional<std::string> savedKeysRaw_;
+    std::vector<std::string> savedKeys_;
+
     enum class WaitOutcome { Success, Error, Timeout };
     // The value tasks' wait: a result of _sender whose line begins with one of the words.
     engine::Task WaitValueResult(EventRef _sender, std::vector<std::string> words, std::shared_ptr<QueueObj> out,

@@ -316,6 +316,81 @@ TEST_F(ObjectTest, ComponentsWithoutAnOverrideLeaveOnlyThatPhase) {
     EXPECT_EQ(a->updates, 7);
 }
 
+// Sets another object active from its Update, once.
+class Toggler : public Component {
+public:
+    SceneObject* target = nullptr;
+    bool activate = true;
+    bool armed = false;
+    void Update() override {
+        if (!armed || !target) return;
+        armed = false;
+        target->SetActive(activate);
+    }
+};
+
+// Inactive components leave the frame's lists; coming back they keep their creation order, and
+// one brought back by an earlier Update still runs in that frame, as if it had never left.
+TEST_F(ObjectTest, ComponentsBackFromInactiveRunInCreationOrderAndInTheSameFrame) {
+    auto* early = SceneObject::Create("early");
+    early->AddComponent<Recorder>("early");
+    auto* toggler = SceneObject::Create("toggler")->AddComponent<Toggler>();
+    auto* middle = SceneObject::Create("middle");
+    middle->AddComponent<Recorder>("middle");
+    auto* late = SceneObject::Create("late");
+    late->AddComponent<Recorder>("late");
+    auto* lateToggler = SceneObject::Create("lateToggler")->AddComponent<Toggler>();
+    driver.Frame();
+    auto updates = [&] {
+        std::vector<std::string> out;
+        for (auto& c : g_calls)
+            if (c.ends_with(".Update")) out.push_back(c);
+        g_calls.clear();
+        return out;
+    };
+    updates();
+    // Hidden for a few frames: gone from the lists.
+    early->SetActive(false);
+    middle->SetActive(false);
+    late->SetActive(false);
+    driver.Frames(3);
+    EXPECT_TRUE(updates().empty());
+    // Back in the other order than they left: still creation order.
+    late->SetActive(true);
+    early->SetActive(true);
+    middle->SetActive(true);
+    driver.Frame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early.Update", "middle.Update", "late.Update"}));
+
+    // Off, then on again from an Update that comes before them: they run in that frame.
+    middle->SetActive(false);
+    late->SetActive(false);
+    driver.Frames(2);
+    updates();
+    toggler->target = middle;
+    toggler->armed = true;
+    lateToggler->target = late;
+    lateToggler->armed = true;
+    driver.Frame();
+    // The middle one comes after its toggler and runs; the late one's toggler comes after it.
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early.Update", "middle.Update"}));
+    driver.Frame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early.Update", "middle.Update", "late.Update"}));
+
+    // Switched off by an Update before it, it misses that frame; switched on again, it runs.
+    toggler->target = late;
+    toggler->activate = false;
+    toggler->armed = true;
+    driver.Frame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early.Update", "middle.Update"}));
+    driver.Frames(2);
+    updates();
+    toggler->activate = true;
+    toggler->armed = true;
+    driver.Frame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early.Update", "middle.Update", "late.Update"}));
+}
+
 // GetComponent keeps its answers; each change of the components must show at once.
 TEST_F(ObjectTest, GetComponentSeesComponentsComeAndGo) {
     auto* o = SceneObject::Create("o");

@@ -119,7 +119,8 @@ constexpr size_t kPrescaleBudgetPixels = size_t(16) << 20;
 
 }  // namespace
 
-void RenderContext::BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale) {
+void RenderContext::BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale, const pixels::Target& direct,
+                               bool redLow) {
     sdl_ = sdl;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -132,18 +133,26 @@ void RenderContext::BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool pr
     frame_ = frame;
     prescale_ = prescale && software_;
     ++frameNumber_;
-    if (!prescale_) return;
-    // A window of another size wants every copy at another size.
-    if (frame.scale != prescaleScale_) DropPrescaled(nullptr);
+    sdlQueued_ = false;
+    pendingFills_.clear();
+    if (!prescale_) {
+        direct_ = {};
+        return;
+    }
+    // A window of another size wants every copy at another size; copies change kind with the
+    // way they are drawn.
+    direct_ = direct;
+    redLow_ = redLow;
+    if (frame.scale != prescaleScale_ || copiesDirect_ != bool(direct_)) DropPrescaled(nullptr);
+    copiesDirect_ = bool(direct_);
     prescaleScale_ = frame.scale;
     if (frameNumber_ % kPrescaleIdleFrames == 0 || prescaledPixels_ > kPrescaleBudgetPixels) {
         const bool all = prescaledPixels_ > kPrescaleBudgetPixels;
         for (auto it = prescaled_.begin(); it != prescaled_.end();) {
             if (all || it->second.usedFrame + kPrescaleIdleFrames < frameNumber_) {
-                int w = 0, h = 0;
-                SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
-                prescaledPixels_ -= std::min(prescaledPixels_, size_t(w) * size_t(h));
-                SDL_DestroyTexture(it->second.texture);
+                const size_t n = size_t(it->first.dw) * size_t(it->first.dh);
+                prescaledPixels_ -= std::min(prescaledPixels_, n);
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = prescaled_.erase(it);
             } else {
                 ++it;
@@ -161,7 +170,7 @@ size_t RenderContext::PrescaleHash::operator()(const PrescaleKey& k) const {
 void RenderContext::DropPrescaled(SDL_Texture* source) {
     for (auto it = prescaled_.begin(); it != prescaled_.end();) {
         if (!source || it->first.source == source) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = prescaled_.erase(it);
         } else {
             ++it;
@@ -182,12 +191,11 @@ bool RenderContext::BatchOpaque() {
     return it->second;
 }
 
-SDL_Texture* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int flip, bool& opaque) {
+const RenderContext::PrescaledCopy* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int flip) {
     const PrescaleKey key{batchTexture_, src.x, src.y, src.w, src.h, dw, dh, flip};
     if (auto it = prescaled_.find(key); it != prescaled_.end()) {
         it->second.usedFrame = frameNumber_;
-        opaque = it->second.opaque;
-        return it->second.texture;
+        return &it->second;
     }
     if (!batchSource_) return nullptr;
     const Image& image = batchSource_->image();
@@ -210,18 +218,69 @@ SDL_Texture* RenderContext::Prescaled(const SDL_Rect& src, int dw, int dh, int f
     // RGBA32 is R, G, B, A in memory: alpha is the top byte of each little-endian word.
     uint32_t alphas = 0xFF000000u;
     for (uint32_t p : rgba) alphas &= p;
-    opaque = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (alphas & 0xFF000000u) == 0xFF000000u : false;
+    const bool opaque = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (alphas & 0xFF000000u) == 0xFF000000u : false;
     const Uint32 format = renderer_->textureFormat();
-    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, dw, dh);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     if (format != SDL_PIXELFORMAT_RGBA32)
         SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_RGBA32, rgba.data(), dw * 4, format, rgba.data(), dw * 4);
-    SDL_UpdateTexture(t, nullptr, rgba.data(), dw * 4);
-    prescaled_.emplace(key, PrescaledCopy{t, frameNumber_, opaque});
+    PrescaledCopy copy{nullptr, {}, {}, frameNumber_, opaque};
+    if (direct_) {
+        copy.pixels = std::move(rgba);
+        if (!opaque) {
+            copy.spans.resize(size_t(dh));
+            pixels::Spans(copy.pixels.data(), dw, dh, copy.spans.data());
+        }
+    } else {
+        copy.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, dw, dh);
+        if (!copy.texture) return nullptr;
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
+        SDL_UpdateTexture(copy.texture, nullptr, rgba.data(), dw * 4);
+    }
     prescaledPixels_ += size_t(dw) * size_t(dh);
-    return t;
+    return &prescaled_.emplace(key, std::move(copy)).first->second;
+}
+
+namespace {
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+void RenderContext::BeforeDraw(const SDL_Rect* covered) {
+    if (!direct_) return;
+    if (!pendingFills_.empty()) {
+        const SDL_Rect all{0, 0, direct_.width, direct_.height};
+        for (const auto& [rect, color] : pendingFills_)
+            if (!covered || !Contains(*covered, rect)) pixels::Fill(direct_, all, rect, color);
+        pendingFills_.clear();
+    }
+    if (sdlQueued_) {
+        SDL_RenderFlush(sdl_);
+        sdlQueued_ = false;
+    }
+}
+
+pixels::Tint RenderContext::TintOf(SDL_Color c) const {
+    return redLow_ ? pixels::Tint{c.r, c.g, c.b, c.a} : pixels::Tint{c.b, c.g, c.r, c.a};
+}
+
+void RenderContext::FillOpaque(const SDL_Rect& rect, SDL_Color color) {
+    color.a = 255;
+    if (direct_) {
+        if (sdlQueued_) BeforeDraw(nullptr);
+        std::erase_if(pendingFills_, [&](const auto& f) { return Contains(rect, f.first); });
+        pendingFills_.emplace_back(rect, TintOf(color));
+        return;
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, 255);
+    SDL_RenderFillRect(sdl_, &rect);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    clipSet_ = false;
 }
 
 void RenderContext::BeginView(const Camera* camera, const Affine2D& worldToPixels, const SDL_Rect& viewport) {
@@ -293,18 +352,38 @@ bool SameColor(const SDL_Color& x, const SDL_Color& y) { return x.r == y.r && x.
 // goes out as one blit: SDL's software triangle filler costs several times its blitter.
 bool RenderContext::BlitQuad(size_t at, bool draw) {
     const int* k = indices_.data() + at;
-    if (k[3] != k[2] || k[4] != k[1]) return false;
-    const SDL_Vertex &v0 = vertices_[size_t(k[0])], &v1 = vertices_[size_t(k[1])], &v2 = vertices_[size_t(k[2])],
-                     &v3 = vertices_[size_t(k[5])];
+    // v0 the corner, v1 and v2 its neighbours, v3 the opposite corner. The widgets lay quads out
+    // as a ring, (v0, v1, v3) and (v0, v3, v2); those blit only when we composite ourselves, so
+    // headless frames stay drawn as they were.
+    int i1 = k[1], i2 = k[2], i3 = k[5];
+    if (k[3] == k[2] && k[4] == k[1]) {
+    } else if (direct_ && k[3] == k[0] && k[4] == k[2]) {
+        i2 = k[5];
+        i3 = k[2];
+    } else {
+        return false;
+    }
+    const SDL_Vertex &v0 = vertices_[size_t(k[0])], &v1 = vertices_[size_t(i1)], &v2 = vertices_[size_t(i2)],
+                     &v3 = vertices_[size_t(i3)];
     if (v0.position.y != v1.position.y || v2.position.y != v3.position.y || v0.position.x != v2.position.x ||
         v1.position.x != v3.position.x)
         return false;
     if (!SameColor(v0.color, v1.color) || !SameColor(v0.color, v2.color) || !SameColor(v0.color, v3.color)) return false;
     if (v0.color.a == 0 || !draw) return true;  // nothing to draw, or only asked
     if (!batchTexture_ || batchPlainWhite_) {
-        SDL_SetRenderDrawColor(sdl_, v0.color.r, v0.color.g, v0.color.b, v0.color.a);
         const SDL_FRect r{std::min(v0.position.x, v1.position.x), std::min(v0.position.y, v2.position.y),
                           std::fabs(v1.position.x - v0.position.x), std::fabs(v2.position.y - v0.position.y)};
+        if (direct_) {
+            const int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.x + r.w));
+            const int y0 = int(std::lround(r.y)), y1 = int(std::lround(r.y + r.h));
+            const SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+            SDL_Rect covered{};
+            const bool covers = v0.color.a == 255 && SDL_IntersectRect(&at, &clip_, &covered);
+            BeforeDraw(covers ? &covered : nullptr);
+            pixels::Fill(direct_, clip_, at, TintOf(v0.color));
+            return true;
+        }
+        SDL_SetRenderDrawColor(sdl_, v0.color.r, v0.color.g, v0.color.b, v0.color.a);
         SDL_RenderFillRectF(sdl_, &r);
         return true;
     }
@@ -328,28 +407,43 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
         const int y0 = int(std::lround(dst.y)), y1 = int(std::lround(dst.y + dst.h));
         const SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
         if (at.w <= 0 || at.h <= 0) return true;
-        SDL_Texture* copy = batchTexture_;
-        const SDL_Rect* from = &src;
-        bool opaque = false;
-        if (at.w != src.w || at.h != src.h || flip) {
-            copy = Prescaled(src, at.w, at.h, flip, opaque);
-            from = nullptr;
+        if (direct_) {
+            // Every quad from a copy in the target's order, even at the source's size.
+            if (const PrescaledCopy* copy = Prescaled(src, at.w, at.h, flip)) {
+                SDL_Rect covered{};
+                const bool covers = copy->opaque && v0.color.a == 255 && SDL_IntersectRect(&at, &clip_, &covered);
+                BeforeDraw(covers ? &covered : nullptr);
+                pixels::Blit(direct_, clip_, at.x, at.y, copy->pixels.data(), at.w, at.w, at.h, TintOf(v0.color),
+                             copy->opaque, copy->spans.empty() ? nullptr : copy->spans.data());
+                return true;
+            }
         } else {
-            opaque = BatchOpaque();
-        }
-        if (copy) {
-            // Opaque pixels at full alpha cover what is below: a copy, not a blend.
-            const bool plain = opaque && v0.color.a == 255;
-            if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(copy, v0.color.r, v0.color.g, v0.color.b);
-            SDL_SetTextureAlphaMod(copy, v0.color.a);
-            SDL_RenderCopy(sdl_, copy, from, &at);
-            SDL_SetTextureColorMod(copy, 255, 255, 255);
-            SDL_SetTextureAlphaMod(copy, 255);
-            if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-            return true;
+            SDL_Texture* copy = batchTexture_;
+            const SDL_Rect* from = &src;
+            bool opaque = false;
+            if (at.w != src.w || at.h != src.h || flip) {
+                const PrescaledCopy* made = Prescaled(src, at.w, at.h, flip);
+                copy = made ? made->texture : nullptr;
+                opaque = made && made->opaque;
+                from = nullptr;
+            } else {
+                opaque = BatchOpaque();
+            }
+            if (copy) {
+                // Opaque pixels at full alpha cover what is below: a copy, not a blend.
+                const bool plain = opaque && v0.color.a == 255;
+                if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(copy, v0.color.r, v0.color.g, v0.color.b);
+                SDL_SetTextureAlphaMod(copy, v0.color.a);
+                SDL_RenderCopy(sdl_, copy, from, &at);
+                SDL_SetTextureColorMod(copy, 255, 255, 255);
+                SDL_SetTextureAlphaMod(copy, 255);
+                if (plain) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+                return true;
+            }
         }
     }
+    BeforeSdlDraw();
     SDL_SetTextureColorMod(batchTexture_, v0.color.r, v0.color.g, v0.color.b);
     SDL_SetTextureAlphaMod(batchTexture_, v0.color.a);
     if (flip)
@@ -368,6 +462,7 @@ void RenderContext::FlushAsBlits() {
     std::vector<int> rest;
     auto drawRest = [&] {
         if (rest.empty()) return;
+        BeforeSdlDraw();
         if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()), rest.data(), int(rest.size())) != 0)
             Log::Error(std::string("Renderer: geometry failed: ") + SDL_GetError());
         rest.clear();
@@ -394,6 +489,7 @@ void RenderContext::Flush() {
         return;
     }
     if (!indices_.empty()) {
+        BeforeSdlDraw();
         if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                                int(indices_.size())) != 0)
             Log::Error(std::string("Renderer: geometry failed: ") + SDL_GetError());

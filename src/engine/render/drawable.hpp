@@ -14,6 +14,7 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/render/pixel_blit.hpp"
 
 namespace engine {
 
@@ -96,8 +97,18 @@ private:
     friend class Renderer;
     explicit RenderContext(Renderer& r) : renderer_(&r) {}
     // prescale: scaled upright quads blit from copies made at their drawn size (a window on a
-    // software renderer, where SDL's scaled blend costs several times an unscaled one).
-    void BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale);
+    // software renderer, where SDL's scaled blend costs several times an unscaled one). direct:
+    // the window's pixels, which upright quads and fills are then composited into by our own
+    // code (empty: everything through SDL).
+    void BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale, const pixels::Target& direct = {},
+                    bool redLow = false);
+    // Fills a rectangle of target pixels with an opaque colour, ignoring the clip. Compositing
+    // directly, the fill waits for the next draw, which drops it when it covers it (the clear
+    // under a camera's background under an opaque picture costs nothing).
+    void FillOpaque(const SDL_Rect& rect, SDL_Color color);
+    // Whatever still waits goes out (the end of a frame).
+    void EndFrame() { BeforeDraw(nullptr); }
+    bool direct() const { return bool(direct_); }
     void BeginView(const Camera* camera, const Affine2D& worldToPixels, const SDL_Rect& viewport);
     // Clip in screen pixels (origin bottom-left), intersected with the view; false when empty.
     bool SetClip(const std::optional<Rect>& screenRect);
@@ -107,9 +118,19 @@ private:
     void FlushAsBlits();
     // Whether the six indices from firstIndex are an upright quad; when draw, blits it.
     bool BlitQuad(size_t firstIndex, bool draw);
-    // The batch texture's src rectangle scaled (and flipped) to w x h, made on first use.
-    // opaque: every pixel of the copy has full alpha.
-    SDL_Texture* Prescaled(const SDL_Rect& src, int w, int h, int flip, bool& opaque);
+    struct PrescaledCopy;
+    // The batch texture's src rectangle scaled (and flipped) to w x h, made on first use: an SDL
+    // texture, or when compositing directly the pixels in the target's order.
+    const PrescaledCopy* Prescaled(const SDL_Rect& src, int w, int h, int flip);
+    // Before a draw: waiting fills go out, except those inside covered (what the draw will
+    // overwrite with opaque pixels; null: nothing), and SDL draws queued before our own write
+    // go out first, so the order holds.
+    void BeforeDraw(const SDL_Rect* covered);
+    void BeforeSdlDraw() {
+        BeforeDraw(nullptr);
+        sdlQueued_ = true;
+    }
+    pixels::Tint TintOf(SDL_Color c) const;
     // Every pixel of the batch texture has full alpha (asked once per texture).
     bool BatchOpaque();
     void DropPrescaled(SDL_Texture* source);  // null: all
@@ -123,9 +144,11 @@ private:
         size_t operator()(const PrescaleKey& k) const;
     };
     struct PrescaledCopy {
-        SDL_Texture* texture;
+        SDL_Texture* texture;  // null when compositing directly
+        std::vector<uint32_t> pixels;  // when compositing directly
+        std::vector<pixels::Span> spans;  // per row, what is not see-through
         uint64_t usedFrame;
-        bool opaque;
+        bool opaque;  // every pixel has full alpha
     };
 
     Renderer* renderer_;
@@ -150,6 +173,11 @@ private:
     std::unordered_map<PrescaleKey, PrescaledCopy, PrescaleHash> prescaled_;
     std::unordered_map<SDL_Texture*, bool> opaque_;  // BatchOpaque's answers
     size_t prescaledPixels_ = 0;
+    pixels::Target direct_;
+    bool redLow_ = false;      // the target's red is its lowest byte (else blue is)
+    bool copiesDirect_ = false;  // the prescaled copies hold pixels, not SDL textures
+    bool sdlQueued_ = false;   // SDL draws were queued since our last own write
+    std::vector<std::pair<SDL_Rect, pixels::Tint>> pendingFills_;
 };
 
 // Base of everything the renderer draws. Registered from construction to destruction; drawn

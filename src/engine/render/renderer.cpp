@@ -376,14 +376,43 @@ void Renderer::DrawFrame(bool intoWindow) {
             cameraCleared = true;
         }
     }
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+    // A software window's own pixels are composited by our code (see pixel_blit.hpp).
+    pixels::Target direct;
+    bool redLow = false;
+    if (intoWindow && software_ && kind_ == RendererKind::Software) {
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        const Uint32 f = target ? target->format->format : 0;
+        const bool known = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_BGR888 ||
+                           f == SDL_PIXELFORMAT_ABGR8888;
+        // Textures are made in the window's order (see the constructor); any other pairing
+        // stays with SDL.
+        redLow = f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ABGR8888;
+        const bool sameOrder = redLow == (textureFormat_ == SDL_PIXELFORMAT_RGBA32);
+        if (known && sameOrder && !SDL_MUSTLOCK(target) && target->pitch % 4 == 0)
+            direct = {static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h};
+    }
+    context_.BeginFrame(sdl_, frame, intoWindow, direct, redLow);
     SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    context_.BeginFrame(sdl_, frame, intoWindow);
+    if (direct) {
+        // The bars, then the frame: a camera's background or an opaque picture over all of
+        // the frame then leaves the frame's fill out.
+        const SDL_Rect f = frame.Map({0, 0, kWidth, kHeight});
+        const SDL_Rect bars[] = {{0, 0, direct.width, f.y},
+                                 {0, f.y + f.h, direct.width, direct.height - f.y - f.h},
+                                 {0, f.y, f.x, f.h},
+                                 {f.x + f.w, f.y, direct.width - f.x - f.w, f.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) context_.FillOpaque(bar, {0, 0, 0, 255});
+        context_.FillOpaque(f, clear);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(sdl_);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    }
     for (size_t i = 0; i < cameras.size(); ++i) DrawView(cameras[i], i == 0 && cameraCleared, frame);
     DrawView(nullptr, false, frame);
+    context_.EndFrame();
     SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
@@ -405,13 +434,7 @@ void Renderer::DrawView(const Camera* camera, bool cleared, const FrameMap& fram
     }
     if (camera) {
         if (camera->clearFlags == CameraClearFlags::SolidColor && !cleared) {
-            const Color& bg = camera->backgroundColor;
-            SDL_Color c = ToSdlColor(bg);
-            SDL_RenderSetClipRect(sdl_, nullptr);
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
-            SDL_RenderFillRect(sdl_, &viewport);
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            context_.FillOpaque(viewport, ToSdlColor(camera->backgroundColor));
         }
     }
 
