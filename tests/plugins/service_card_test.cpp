@@ -43,7 +43,9 @@ TEST_F(ServiceCardTest, AnAlertCardAnswersOnceWhicheverComesFirst) {
         int pressed = 0;
         NativeServices::ShowAlert("로컬 푸시", "사용안함", "ok", [&] { ++pressed; });
         EXPECT_EQ(ServiceCard::OpenTitles(), std::vector<std::string>{"로컬 푸시"});
-        if (c.pressByHand) EXPECT_TRUE(ServiceCard::Press("ok"));
+        if (c.pressByHand) {
+            EXPECT_TRUE(ServiceCard::Press("ok"));
+        }
         driver.Frames(5);
         EXPECT_EQ(pressed, 1);
         EXPECT_TRUE(ServiceCard::OpenTitles().empty());

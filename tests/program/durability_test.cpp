@@ -146,7 +146,9 @@ TEST_F(DurabilityTest, EveryKillLeavesAWholeSaveAndTheNextStartIsClean) {
         const ProgramRun restart = RunProgram(data, "", 30, {});
         ASSERT_TRUE(restart.exitedCleanly()) << restart.output;
         EXPECT_EQ(restart.output.find("cannot be read"), std::string::npos) << restart.output;
-        if (!save.empty()) EXPECT_EQ(ReadSave(data).stage, save.stage);
+        if (!save.empty()) {
+            EXPECT_EQ(ReadSave(data).stage, save.stage);
+        }
         testing_support::RemoveTree(data);
     }
     // The kills fell between turns of every stage, not all before the first save.

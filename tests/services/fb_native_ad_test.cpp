@@ -106,7 +106,9 @@ TEST_F(FbNativeTest, LoadsThatEndWithoutAnAdTableOfCauses) {
         EXPECT_EQ(an::AudienceNetwork::requests(), c.requests);
         EXPECT_FALSE(cache().IsLoading());
         // Whatever the network made was let go.
-        if (c.requests > 0) EXPECT_EQ(an::AudienceNetwork::log().Count("dispose "), 1);
+        if (c.requests > 0) {
+            EXPECT_EQ(an::AudienceNetwork::log().Count("dispose "), 1);
+        }
     }
 }
 
