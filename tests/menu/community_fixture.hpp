@@ -89,10 +89,11 @@ protected:
         opener = SceneObject::Create("Opener")->AddComponent<Opener>();
     }
     void TearDown() override {
-        community.reset();
-        mail.reset();
         STM::Reset();
         NetStTest::TearDown();
+        // After the server: its thread may still be running one of their handlers.
+        community.reset();
+        mail.reset();
         engine::Paths::SetAssetsDir("");
         testing_support::RemoveTree(assetsDir);
     }

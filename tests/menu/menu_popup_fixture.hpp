@@ -44,8 +44,9 @@ protected:
         STD::I().m_myNick = "kim";
     }
     void TearDown() override {
-        mail.reset();
         NetStTest::TearDown();
+        // After the server: its thread may still be running one of their handlers.
+        mail.reset();
     }
     template <class T>
     T* Open(const char* path) {

@@ -63,8 +63,9 @@ protected:
     }
     void TearDown() override {
         engine::Device::SetUrlOpener({});
-        games.reset();
         NetStTest::TearDown();
+        // After the server: its thread may still be running one of their handlers.
+        games.reset();
     }
     template <class T>
     T* Open(const char* path) {

@@ -148,8 +148,9 @@ protected:
         engine::Device::SetUrlOpener({});
         WallClock::Set(std::nullopt);
         engine::Time::SetTimeScale(1);
-        games.reset();
         NetStTest::TearDown();
+        // After the server: its thread may still be running one of their handlers.
+        games.reset();
     }
     void List(const std::string& text) { std::ofstream(listFile, std::ios::binary) << text; }
     // A picture in the image cache, so no download is needed.
