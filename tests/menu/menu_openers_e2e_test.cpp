@@ -24,6 +24,7 @@
 #include "shop/popup_shop_lite.hpp"
 #include "shop/shop_layout.hpp"
 #include "sprite/af_sprite_ani.hpp"
+#include "support/capture.hpp"
 #include "support/loopback_shop.hpp"
 #include "ui/fly_item.hpp"
 #include "ui/popup_eye_catch.hpp"
@@ -203,7 +204,8 @@ TEST_F(MenuOpenersTest, AnItemBoughtInTheMenusShopShowsItsNewCount) {
     };
     ASSERT_TRUE(Await([&] { return badge() == "3"; }, std::chrono::seconds(20)));
     EXPECT_EQ(int(net().INVEN_GEM), 90);
-    Capture("MainMenu_PopupShopLite");
+    // Texts are read when a screen is built: the shop opened in English is captured in English.
+    testing_support::CaptureFrame(*driver, "MainMenu_PopupShopLite_en.png");
 }
 
 TEST_F(MenuOpenersTest, AStarPackBoughtInTheMenusShopAddsItsStarsOnce) {
@@ -282,7 +284,8 @@ TEST_F(MenuOpenersTest, ThePlayScreensStarCounterOpensTheShopAndTheRankingIsInGa
     EXPECT_EQ(shop->m_Fly_item_target.x, host->m_StarLabel->transform().position().x);
     EXPECT_EQ(launcher->gameState, GlobalDefines::POPUP);
     ASSERT_TRUE(Await([&] { return shop->IsReadyTouch(); }, std::chrono::seconds(20)));
-    Capture("GameHalf_PopupShopLite");
+    // Texts are read when a screen is built: the shop opened in English is captured in English.
+    testing_support::CaptureFrame(*driver, "GameHalf_PopupShopLite_en.png");
     // Closing it gives play back.
     shop->Close();
     ASSERT_TRUE(Await([&] { return launcher->gameState == GlobalDefines::WAIT; }, std::chrono::seconds(20)));
