@@ -2,6 +2,7 @@
 // and the see-through row ends.
 #include "engine/render/pixel_blit.hpp"
 
+#include <SDL_render.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -111,6 +112,44 @@ TEST(PixelBlitTest, FillsCoverOrBlendInsideTheClip) {
     Fill(canvas.target, kAll, {2, 0, 5, 5}, {1, 2, 3, 255});
     EXPECT_EQ(canvas.at(2, 0), Word(255, 3, 2, 1));
     EXPECT_TRUE(Near(canvas.at(1, 0), Word(255, 128, 128, 128)));
+}
+
+}  // namespace
+
+namespace {
+
+// A w x h RGBA32 picture (alpha in the top byte) of clear pixels with one opaque white row.
+std::vector<uint32_t> OneLine(int w, int h, int lineRow) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h), 0);
+    for (int x = 0; x < w; ++x) px[size_t(lineRow) * size_t(w) + size_t(x)] = 0xFFFFFFFFu;
+    return px;
+}
+
+TEST(PixelResampleTest, AShrinkKeepsThinStrokesAndClearEdgesAndAGrowTakesTheNearestTexel) {
+    // Half size: the one-texel line lands half covered in its pixel row, wherever it falls.
+    for (int lineRow : {0, 3, 4, 9}) {
+        const std::vector<uint32_t> src = OneLine(10, 10, lineRow);
+        std::vector<uint32_t> out(25, 0x12345678u);
+        Resample(src.data(), 10, {0, 0, 10, 10}, 5, 5, SDL_FLIP_NONE, out.data());
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint32_t want = y == lineRow / 2 ? Word(128, 255, 255, 255) : 0u;  // white keeps its colour
+                EXPECT_TRUE(Near(out[size_t(y * 5 + x)], want)) << "line " << lineRow << " at " << x << "," << y;
+            }
+    }
+    // A third smaller than the scale still shows (a crossbar under a 0.85 window scale).
+    const std::vector<uint32_t> src = OneLine(20, 20, 7);
+    std::vector<uint32_t> out(17 * 17);
+    Resample(src.data(), 20, {0, 0, 20, 20}, 17, 17, SDL_FLIP_NONE, out.data());
+    int seen = 0;
+    for (uint32_t p : out) seen += (p >> 24) >= 100;
+    EXPECT_GE(seen, 17);
+
+    // Growing and mirrored: each pixel is one texel, read from the other end.
+    const uint32_t row[2] = {Word(255, 0, 0, 255), Word(255, 255, 0, 0)};
+    std::vector<uint32_t> grown(4);
+    Resample(row, 2, {0, 0, 2, 1}, 4, 1, SDL_FLIP_HORIZONTAL, grown.data());
+    EXPECT_EQ(grown, (std::vector<uint32_t>{row[1], row[1], row[0], row[0]}));
 }
 
 }  // namespace

@@ -200,21 +200,8 @@ const RenderContext::PrescaledCopy* RenderContext::Prescaled(const SDL_Rect& src
     if (!batchSource_) return nullptr;
     const Image& image = batchSource_->image();
     if (src.x < 0 || src.y < 0 || src.x + src.w > image.width || src.y + src.h > image.height) return nullptr;
-    // Nearest texel at each pixel's centre, as the software renderer samples.
     std::vector<uint32_t> rgba(static_cast<size_t>(dw) * static_cast<size_t>(dh));
-    std::vector<int> column(static_cast<size_t>(dw));
-    for (int i = 0; i < dw; ++i) {
-        int sx = std::min(src.w - 1, int((float(i) + 0.5f) * float(src.w) / float(dw)));
-        column[size_t(i)] = src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - 1 - sx : sx);
-    }
-    const auto* texels = reinterpret_cast<const uint32_t*>(image.rgba.data());
-    for (int j = 0; j < dh; ++j) {
-        int sy = std::min(src.h - 1, int((float(j) + 0.5f) * float(src.h) / float(dh)));
-        sy = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - sy : sy);
-        const uint32_t* row = texels + size_t(sy) * size_t(image.width);
-        uint32_t* out = rgba.data() + size_t(j) * size_t(dw);
-        for (int i = 0; i < dw; ++i) out[i] = row[column[size_t(i)]];
-    }
+    pixels::Resample(reinterpret_cast<const uint32_t*>(image.rgba.data()), image.width, src, dw, dh, flip, rgba.data());
     // RGBA32 is R, G, B, A in memory: alpha is the top byte of each little-endian word.
     uint32_t alphas = 0xFF000000u;
     for (uint32_t p : rgba) alphas &= p;

@@ -1,7 +1,11 @@
 #include "engine/render/pixel_blit.hpp"
 
+#include <SDL_render.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace engine::pixels {
 namespace {
@@ -128,6 +132,89 @@ void Fill(const Target& dst, const SDL_Rect& clip, const SDL_Rect& rect, const T
         return;
     }
     for (int j = 0; j < h; ++j, d += dst.pitch) FillRow(d, w, color.c0, color.c1, color.c2, color.a);
+}
+
+namespace {
+
+// One output index's share of the source texels along an axis.
+struct Tap {
+    int first = 0, count = 0;  // texels [first, first + count) of the axis
+    float weightFirst = 0, weightLast = 0, weightMid = 0;
+};
+
+// Source texels and weights of each output index of an axis of n texels drawn as m pixels.
+std::vector<Tap> Taps(int n, int m) {
+    std::vector<Tap> taps(size_t(std::max(m, 0)));
+    const double scale = double(n) / double(m);
+    for (int i = 0; i < m; ++i) {
+        Tap& t = taps[size_t(i)];
+        if (scale <= 1) {
+            // Growing: the nearest texel at the pixel's centre.
+            t.first = std::min(n - 1, int((i + 0.5) * scale));
+            t.count = 1;
+            t.weightFirst = t.weightLast = 1;
+            continue;
+        }
+        const double a = i * scale, b = (i + 1) * scale;
+        t.first = int(a);
+        const int last = std::min(n - 1, int(std::ceil(b)) - 1);
+        t.count = last - t.first + 1;
+        // Coverage of the end texels, the ones between cover fully; all over the pixel's width.
+        t.weightFirst = float((std::min(b, double(t.first + 1)) - a) / scale);
+        t.weightLast = t.count > 1 ? float((b - last) / scale) : t.weightFirst;
+        t.weightMid = float(1 / scale);
+    }
+    return taps;
+}
+
+float WeightAt(const Tap& t, int k) {
+    if (k == 0) return t.weightFirst;
+    if (k == t.count - 1) return t.weightLast;
+    return t.weightMid;
+}
+
+}  // namespace
+
+void Resample(const uint32_t* texels, int pitch, const SDL_Rect& src, int dw, int dh, int flip, uint32_t* out) {
+    if (dw <= 0 || dh <= 0 || src.w <= 0 || src.h <= 0) return;
+    const std::vector<Tap> across = Taps(src.w, dw), down = Taps(src.h, dh);
+    // Alpha-weighted sums: a transparent texel's colour never bleeds into an edge.
+    struct Sum {
+        float r = 0, g = 0, b = 0, a = 0;
+    };
+    std::vector<Sum> row(static_cast<size_t>(dw));
+    for (int j = 0; j < dh; ++j) {
+        std::fill(row.begin(), row.end(), Sum{});
+        const Tap& tv = down[size_t(j)];
+        for (int k = 0; k < tv.count; ++k) {
+            const float wv = WeightAt(tv, k);
+            const uint32_t* line = texels + size_t(src.y + tv.first + k) * size_t(pitch) + src.x;
+            for (int i = 0; i < dw; ++i) {
+                const Tap& th = across[size_t(i)];
+                Sum& s = row[size_t(i)];
+                for (int q = 0; q < th.count; ++q) {
+                    const uint32_t p = line[th.first + q];
+                    const float a = float(p >> 24) * wv * WeightAt(th, q);
+                    s.r += float(p & 0xFF) * a;
+                    s.g += float((p >> 8) & 0xFF) * a;
+                    s.b += float((p >> 16) & 0xFF) * a;
+                    s.a += a;
+                }
+            }
+        }
+        const int oy = (flip & SDL_FLIP_VERTICAL) ? dh - 1 - j : j;
+        uint32_t* dst = out + size_t(oy) * size_t(dw);
+        for (int i = 0; i < dw; ++i) {
+            const Sum& s = row[size_t(i)];
+            const int ox = (flip & SDL_FLIP_HORIZONTAL) ? dw - 1 - i : i;
+            if (s.a <= 0) {
+                dst[ox] = 0;
+                continue;
+            }
+            auto byte = [](float v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
+            dst[ox] = byte(s.r / s.a) | byte(s.g / s.a) << 8 | byte(s.b / s.a) << 16 | byte(s.a) << 24;
+        }
+    }
 }
 
 }  // namespace engine::pixels

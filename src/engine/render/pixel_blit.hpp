@@ -40,6 +40,12 @@ void Blit(const Target& dst, const SDL_Rect& clip, int x, int y, const uint32_t*
 // The Span of each row of a w x h block (pitch w) into out[0..h).
 void Spans(const uint32_t* src, int w, int h, Span* out);
 
+// The src block of an RGBA32 image (pitch in words) resampled to dw x dh RGBA32 pixels in out,
+// mirrored by SDL_RendererFlip bits. An axis that shrinks averages the texels each pixel covers
+// (alpha-weighted), so strokes thinner than the scale (a letter's crossbar in a window smaller
+// than the design) fade instead of vanishing; an axis that grows takes the nearest texel.
+void Resample(const uint32_t* texels, int pitch, const SDL_Rect& src, int dw, int dh, int flip, uint32_t* out);
+
 // Fills (blends when the alpha is below 255) a rectangle, inside clip.
 void Fill(const Target& dst, const SDL_Rect& clip, const SDL_Rect& rect, const Tint& color);
 
