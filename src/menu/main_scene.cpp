@@ -66,7 +66,11 @@ SceneObject* Button(SceneObject* parent, const std::string& name, const std::str
     button->onClick.emplace_back(std::move(click));
     o->AddComponent<UIPlaySound>();
     o->AddComponent<UIPlaySoundExtension>();
-    Label(Child(o, "Label", {0, 2}), caption, captionSize, kLight, 6, true)->SetEffectStyle(UILabel::Effect::Shadow);
+    UILabel* label = Label(Child(o, "Label", {0, 2}), caption, captionSize, kLight, 6, true);
+    label->SetEffectStyle(UILabel::Effect::Shadow);
+    // A long translation shrinks to the face instead of running past it.
+    label->SetOverflowMethod(UILabel::Overflow::ShrinkContent);
+    label->SetDimensions(w - 20, h - 8);
     return o;
 }
 
