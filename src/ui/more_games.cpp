@@ -246,7 +246,8 @@ std::optional<Clock::time_point> ParseStamp(const std::string& text) {
     if (text.size() != 14 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
     auto part = [&](size_t at, size_t n, int lo, int hi) { return engine::ParseInt<int>(text.substr(at, n), lo, hi); };
-    auto year = part(0, 4, 1900, 9999), month = part(4, 2, 1, 12), day = part(6, 2, 1, 31);
+    // The clock counts nanoseconds in 64 bits: years past 2261 do not fit.
+    auto year = part(0, 4, 1900, 2261), month = part(4, 2, 1, 12), day = part(6, 2, 1, 31);
     auto hour = part(8, 2, 0, 23), minute = part(10, 2, 0, 59), second = part(12, 2, 0, 59);
     if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
     std::tm local{};

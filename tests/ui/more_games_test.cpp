@@ -113,7 +113,8 @@ TEST_F(MoreGamesText, TimesLeftAndStamps) {
     EXPECT_EQ(mg::FormatLeft(seconds(-5)), "0:00:00");
     const auto t = std::chrono::floor<seconds>(Clock::now());
     EXPECT_EQ(mg::ParseStamp(mg::FormatStamp(t)), t);
-    for (const char* bad : {"", "2024", "20240230120000", "2024013112000x", "20241301120000", "202401011200000"})
+    for (const char* bad : {"", "2024", "20240230120000", "2024013112000x", "20241301120000", "202401011200000",
+                            "29111111111111"})  // past what the clock holds
         EXPECT_FALSE(mg::ParseStamp(bad)) << bad;
 }
 
