@@ -34,4 +34,21 @@ std::optional<float> ParseFloat(std::string_view text) {
     return value;
 }
 
+std::optional<std::tm> ParseStampDigits(std::string_view text, int minYear) {
+    if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    auto part = [&](size_t at, size_t n, int lo, int hi) { return ParseInt<int>(text.substr(at, n), lo, hi); };
+    const auto y = part(0, 4, minYear, 2261), mo = part(4, 2, 1, 12), d = part(6, 2, 1, 31), h = part(8, 2, 0, 23),
+               mi = part(10, 2, 0, 59), s = part(12, 2, 0, 59);
+    if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = *y - 1900;
+    tm.tm_mon = *mo - 1;
+    tm.tm_mday = *d;
+    tm.tm_hour = *h;
+    tm.tm_min = *mi;
+    tm.tm_sec = *s;
+    tm.tm_isdst = -1;
+    return tm;
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -31,6 +32,11 @@ std::optional<T> ParseInt(std::string_view text, T lo = std::numeric_limits<T>::
 
 // A finite decimal number (no infinities, no NaN, no hexadecimal) that fits a float.
 std::optional<float> ParseFloat(std::string_view text);
+
+// The fields of a "yyyyMMddHHmmss" stamp of exactly 14 digits, each in its range and the year
+// from minYear to 2261 (the system clock's 64-bit nanoseconds end in 2262); tm_isdst is -1. A
+// day past its month's end still passes: the caller's conversion to a time finds it.
+std::optional<std::tm> ParseStampDigits(std::string_view text, int minYear);
 
 // An integer-valued JSON number inside [lo, hi]; a float with a fraction, or any other type, is
 // no value. Json is any nlohmann-style value.

@@ -43,26 +43,14 @@ std::string TextOf(SceneObject* o) {
 }  // namespace
 
 std::optional<std::chrono::system_clock::time_point> ParseChatTime(const std::string& text) {
-    if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    auto part = [&](size_t at, size_t n, int lo, int hi) {
-        return engine::ParseInt<int>(std::string_view(text).substr(at, n), lo, hi);
-    };
-    const auto y = part(0, 4, 1970, 2261), mo = part(4, 2, 1, 12), d = part(6, 2, 1, 31), h = part(8, 2, 0, 23),
-               mi = part(10, 2, 0, 59), s = part(12, 2, 0, 59);
-    if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = *y - 1900;
-    tm.tm_mon = *mo - 1;
-    tm.tm_mday = *d;
-    tm.tm_hour = *h;
-    tm.tm_min = *mi;
-    tm.tm_sec = *s;
-    const std::time_t t = timegm(&tm);
-    // The clock counts nanoseconds in 64 bits: years past 2261 do not fit.
+    std::optional<std::tm> tm = engine::ParseStampDigits(text, 1970);
+    if (!tm) return std::nullopt;
+    const int day = tm->tm_mday, month = tm->tm_mon;
+    const std::time_t t = timegm(&*tm);
     // 31 February comes back as March: not a real moment.
     std::tm back{};
     gmtime_r(&t, &back);
-    if (back.tm_mday != *d || back.tm_mon != *mo - 1) return std::nullopt;
+    if (back.tm_mday != day || back.tm_mon != month) return std::nullopt;
     return std::chrono::system_clock::from_time_t(t);
 }
 

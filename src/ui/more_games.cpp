@@ -243,24 +243,12 @@ std::string FormatStamp(Clock::time_point t) {
 }
 
 std::optional<Clock::time_point> ParseStamp(const std::string& text) {
-    if (text.size() != 14 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    auto part = [&](size_t at, size_t n, int lo, int hi) { return engine::ParseInt<int>(text.substr(at, n), lo, hi); };
-    // The clock counts nanoseconds in 64 bits: years past 2261 do not fit.
-    auto year = part(0, 4, 1900, 2261), month = part(4, 2, 1, 12), day = part(6, 2, 1, 31);
-    auto hour = part(8, 2, 0, 23), minute = part(10, 2, 0, 59), second = part(12, 2, 0, 59);
-    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-    std::tm local{};
-    local.tm_year = *year - 1900;
-    local.tm_mon = *month - 1;
-    local.tm_mday = *day;
-    local.tm_hour = *hour;
-    local.tm_min = *minute;
-    local.tm_sec = *second;
-    local.tm_isdst = -1;
-    const std::time_t t = std::mktime(&local);
+    std::optional<std::tm> local = engine::ParseStampDigits(text, 1900);
+    if (!local) return std::nullopt;
+    const int day = local->tm_mday;
+    const std::time_t t = std::mktime(&*local);
     // mktime moves a day past the month's end into the next month: no such date.
-    if (t == std::time_t(-1) || local.tm_mday != *day) return std::nullopt;
+    if (t == std::time_t(-1) || local->tm_mday != day) return std::nullopt;
     return Clock::from_time_t(t);
 }
 

@@ -88,6 +88,13 @@ protected:
         engine::Device::SetReachabilityOverride(engine::NetworkReachability::ViaLocalArea);
         driver = std::make_unique<testing_support::FrameDriver>();
     }
+    // A fresh engine on the offscreen renderer, so that the test can take captures.
+    void UseHeadlessDriver() {
+        driver.reset();
+        engine::EngineOptions headless;
+        headless.video = engine::EngineOptions::Video::Headless;
+        driver = std::make_unique<testing_support::FrameDriver>(headless);
+    }
     void TearDown() override {
         plugins::Admob::JoinCallbacks();
         driver.reset();

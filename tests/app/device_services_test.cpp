@@ -27,12 +27,7 @@ struct ShareOnUpdate : engine::Component {
 
 class DeviceServicesTest : public app_test::AppTest {
 protected:
-    void Headless() {
-        driver.reset();
-        engine::EngineOptions o;
-        o.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(o);
-    }
+    void Headless() { UseHeadlessDriver(); }
     // Blue everywhere, red in the bottom-left 180 x 320 pixels.
     void TwoColourScreen() {
         auto* back = engine::SceneObject::Create("back")->AddComponent<engine::Camera>();

@@ -94,10 +94,7 @@ protected:
     // client there pointed at the server.
     void UseHeadlessDriver() {
         Net_ST::Reset();
-        driver.reset();
-        engine::EngineOptions headless;
-        headless.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(headless);
+        AppTest::UseHeadlessDriver();
         Point(server->port());
     }
     Net_ST& net() { return Net_ST::I(); }

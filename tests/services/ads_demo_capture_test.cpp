@@ -23,10 +23,7 @@ class AdsDemoCaptureTest : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        driver.reset();
-        engine::EngineOptions o;
-        o.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(o);
+        UseHeadlessDriver();
     }
     engine::Image Capture(const std::string& file) {
         return testing_support::CaptureFrame(*driver, file, [this] { Frame(); });

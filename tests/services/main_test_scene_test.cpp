@@ -281,10 +281,7 @@ class MainTestSceneCaptureTest : public MainTestSceneTest {
 protected:
     void SetUp() override {
         MainTestSceneTest::SetUp();
-        driver.reset();
-        engine::EngineOptions o;
-        o.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(o);
+        UseHeadlessDriver();
         plugins::ServiceCard::SetShownHeadless(true);
         NativeServices::Script script;
         script.alertOutcome = plugins::Outcome::Never;  // the dialog card stays for the capture

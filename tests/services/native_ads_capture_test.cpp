@@ -50,10 +50,7 @@ protected:
     void SetUp() override {
         AdsTest::SetUp();
         plugins::AudienceNetwork::Reset();
-        driver.reset();
-        engine::EngineOptions o;
-        o.video = engine::EngineOptions::Video::Headless;
-        driver = std::make_unique<testing_support::FrameDriver>(o);
+        UseHeadlessDriver();
         images = std::make_unique<testing_support::ImageServer>();
         auto set = [this](const std::string& path, int w, int h, uint32_t rgb) { images->Set(path, {200, Picture(w, h, rgb)}); };
         set("/native/icon.png", 96, 96, 0xF4A300);

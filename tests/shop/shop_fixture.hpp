@@ -31,10 +31,7 @@ class ShopTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        engine::EngineOptions o;
-        o.video = engine::EngineOptions::Video::Headless;
-        driver.reset();
-        driver = std::make_unique<testing_support::FrameDriver>(o);
+        AppTest::UseHeadlessDriver();
         Point(server->port());
         shopServer = std::make_unique<LoopbackShop>(*server);
         shop::PackCredit::Reset();
