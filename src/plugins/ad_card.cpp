@@ -5,6 +5,7 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/time.hpp"
+#include "plugins/overlay.hpp"
 #include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
@@ -67,12 +68,10 @@ UIRoot* LiveRoot() {
 SceneObject* AdCard::Open(Options options) {
     UIRoot* root = LiveRoot();
     if (!root) return nullptr;
-    SceneObject* card = Child(&root->object(), "AdCard " + options.network + " " + options.kind, {});
-    card->AddComponent<UIPanel>()->SetDepth(kCardDepth);
-
-    SceneObject* shade = Child(card, "Shade", {});
-    Box(shade, "white", engine::Screen::kDesignWidth, engine::Screen::kDesignHeight, 0, Color(0.05f, 0.06f, 0.09f, 1));
-    shade->AddComponent<UIBoxCollider>();  // the game below takes no touches
+    // The game below takes no touches.
+    SceneObject* card = overlay::Layer(&root->object(), "AdCard " + options.network + " " + options.kind, kCardDepth,
+                                       Color(0.05f, 0.06f, 0.09f, 1), engine::Screen::kDesignWidth,
+                                       engine::Screen::kDesignHeight);
 
     SceneObject* face = Child(card, "Face", {0, 40});
     Box(face, "white", 600, 820, 1, Color::FromHex(0xF4F1E8FF));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.hpp"
+#include "plugins/overlay.hpp"
 #include "plugins/script.hpp"
 #include "widgets/build.hpp"
 #include "widgets/button.hpp"
@@ -41,13 +42,7 @@ State& S() {
     return s;
 }
 
-SceneObject* UiParent() {
-    if (UIRoot* root = UIRoot::Find()) return &root->object();
-    SceneObject* parent = SceneObject::Create("Service Card Root");
-    parent->AddComponent<UIRoot>();
-    parent->AddComponent<UICamera>();
-    return parent;
-}
+SceneObject* UiParent() { return overlay::UiParent("Service Card Root"); }
 
 void Forget(SceneObject* card) {
     auto& cards = S().cards;
@@ -79,11 +74,8 @@ SceneObject* ServiceCard::Open(const std::string& title, const std::vector<std::
                                std::vector<Button> buttons) {
     if (!engine::Engine::Exists()) return nullptr;
     const int height = 150 + int(lines.size()) * kLineHeight + int(buttons.size()) * (kButtonHeight + 16);
-    SceneObject* root = build::Child(UiParent(), "ServiceCard", {0, 0});
-    root->AddComponent<UIPanel>()->SetDepth(kDepth + int(S().cards.size()) * 10);
-    SceneObject* shade = build::Child(root, "Shade", {0, 0});
-    build::AtlasSprite(shade, "white", 1000, 1800, 0, true)->SetColor(Color(0, 0, 0, 0.5f));
-    shade->AddComponent<UIBoxCollider>();
+    SceneObject* root =
+        overlay::Layer(UiParent(), "ServiceCard", kDepth + int(S().cards.size()) * 10, Color(0, 0, 0, 0.5f), 1000, 1800);
 
     SceneObject* card = build::Child(root, "Card", {0, 0});
     build::AtlasSprite(card, "panel_white", kCardWidth, height, 1, true);

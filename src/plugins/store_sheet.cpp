@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/object.hpp"
+#include "plugins/overlay.hpp"
 #include "widgets/build.hpp"
 #include "widgets/button.hpp"
 #include "widgets/events.hpp"
@@ -65,20 +66,9 @@ void StoreSheet::Show(const std::string& vendor, const std::string& product, con
     if (!engine::Engine::Exists()) return;
     if (IsShown()) Answer(false);
 
-    SceneObject* parent = nullptr;
-    if (UIRoot* root = UIRoot::Find()) {
-        parent = &root->object();
-    } else {
-        parent = SceneObject::Create("Store Sheet Root");
-        parent->AddComponent<UIRoot>();
-        parent->AddComponent<UICamera>();
-    }
     // Above the game's popups and the loading overlay: the vendor's sheet is the system's.
-    SceneObject* sheet = Child(parent, "StoreSheet", {0, 0});
-    sheet->AddComponent<UIPanel>()->SetDepth(5000);
-    SceneObject* shade = Child(sheet, "Shade", {0, 0});
-    Sprite(shade, "white", 1000, 1800, 0)->SetColor(Color(0, 0, 0, 0.55f));
-    shade->AddComponent<UIBoxCollider>();
+    SceneObject* sheet =
+        overlay::Layer(overlay::UiParent("Store Sheet Root"), "StoreSheet", 5000, Color(0, 0, 0, 0.55f), 1000, 1800);
 
     SceneObject* card = Child(sheet, "Card", {0, -300});
     Sprite(card, "panel_white", 660, 420, 1);
