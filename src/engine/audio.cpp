@@ -19,6 +19,7 @@ constexpr int kChannels = 32;
 
 struct AudioState {
     AudioBackend backend = AudioBackend::Silent;
+    bool deviceWanted = false;  // the device opens on first use (most start-ups play nothing at once)
     std::vector<AudioPlayRecord> log;
     float listenerVolume = 1;
     bool listenerPaused = false;
@@ -92,7 +93,7 @@ AudioClip::~AudioClip() {
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::span<const uint8_t> bytes, std::string name) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
-    if (S().backend == AudioBackend::Mixer) {
+    if (Audio::backend() == AudioBackend::Mixer) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         clip->chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!clip->chunk_) {
@@ -140,7 +141,15 @@ void Audio::Init(bool useDevice) {
     s.listenerVolume = 1;
     s.listenerPaused = false;
     s.pauseBegan = s.pausedTotal = 0;
-    if (!useDevice) return;
+    s.deviceWanted = useDevice;
+}
+
+// Every voice plays a clip, and every clip is made after this: only the clip loader and the
+// backend query need to open the device.
+void Audio::OpenDevice() {
+    AudioState& s = S();
+    if (!s.deviceWanted) return;
+    s.deviceWanted = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "); sound is silent");
         return;
@@ -153,13 +162,14 @@ void Audio::Init(bool useDevice) {
         return;
     }
     Mix_AllocateChannels(kChannels);
-    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_MasterVolume(MixVolume(s.listenerVolume));
     s.channelOwner.assign(kChannels, 0);
     s.backend = AudioBackend::Mixer;
 }
 
 void Audio::Shutdown() {
     AudioState& s = S();
+    s.deviceWanted = false;
     if (s.backend != AudioBackend::Mixer) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -169,7 +179,10 @@ void Audio::Shutdown() {
     s.backend = AudioBackend::Silent;
 }
 
-AudioBackend Audio::backend() { return S().backend; }
+AudioBackend Audio::backend() {
+    OpenDevice();
+    return S().backend;
+}
 const std::vector<AudioPlayRecord>& Audio::PlayLog() { return S().log; }
 void Audio::ClearPlayLog() { S().log.clear(); }
 

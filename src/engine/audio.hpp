@@ -51,12 +51,16 @@ struct AudioPlayRecord {
 
 class Audio {
 public:
-    // useDevice opens SDL_mixer; on failure (or without it) the silent backend runs.
+    // useDevice opens SDL_mixer when a clip is first loaded (or the backend first asked for); on
+    // failure (or without it) the silent backend runs.
     static void Init(bool useDevice);
     static void Shutdown();
     static AudioBackend backend();
     static const std::vector<AudioPlayRecord>& PlayLog();
     static void ClearPlayLog();
+
+private:
+    static void OpenDevice();
 };
 
 // The listener's global settings; a component so that scenes can place one as usual.

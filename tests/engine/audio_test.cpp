@@ -1,4 +1,5 @@
 // Sound: clip loading, the silent backend's log and timing, and the device fallback.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -176,7 +177,7 @@ TEST_F(AudioTest, ClipsLoadByAssetPathNamedAfterTheFile) {
     EXPECT_NEAR(clip->length(), 0.25f, 1e-4);
 }
 
-TEST(AudioDevice, MixerOpensOnADeviceAndFallsBackToSilentWithout) {
+TEST(AudioDevice, MixerOpensOnFirstUseOnADeviceAndFallsBackToSilentWithout) {
     struct Case {
         const char* driver;
         AudioBackend backend;
@@ -189,10 +190,12 @@ TEST(AudioDevice, MixerOpensOnADeviceAndFallsBackToSilentWithout) {
         EngineOptions o;
         o.audioDevice = true;
         testing_support::FrameDriver driver(o);
-        EXPECT_EQ(Audio::backend(), c.backend) << c.driver;
-        EXPECT_EQ(log.Contains("sound is silent"), c.backend == AudioBackend::Silent) << c.driver;
+        driver.Frames(2);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << c.driver << ": opened before anything sounds";
         auto clip = Clip("beep", 0.5f);
         ASSERT_TRUE(clip) << c.driver;
+        EXPECT_EQ(Audio::backend(), c.backend) << c.driver;
+        EXPECT_EQ(log.Contains("sound is silent"), c.backend == AudioBackend::Silent) << c.driver;
         EXPECT_NEAR(clip->length(), 0.5f, 1e-3) << c.driver;
         auto* s = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
         s->clip = clip;
