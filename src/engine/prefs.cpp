@@ -128,9 +128,11 @@ private:
         };
         if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_busy_timeout(db, 2000);
-        // A rollback journal keeps the store in one file; FULL syncs every commit to disk.
+        // Write-ahead: a commit is one append and one sync of the log (a rollback journal took
+        // four syncs and a file made and deleted); FULL keeps every commit on disk. The log goes
+        // back into the one file when the store closes.
         rc = sqlite3_exec(db,
-                          "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
