@@ -8,6 +8,7 @@
 // bare write of another key in the same loop, timed one by one, so that both see the same disk
 // (loops timed apart drift with it).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -94,6 +95,50 @@ void BM_SAVETEXT(benchmark::State& state) {
     if (bare > 0) state.counters["x_bare"] = save / bare;
 }
 BENCHMARK(BM_SAVETEXT);
+
+// The store's write-ahead log beside the rollback journal it replaced: one committed write of the
+// same row to a bare SQLite file in each mode, both synced in full, paired in one loop.
+// Counter wal_x_journal: the write-ahead commit's wall time over the journal's.
+struct BareFile {
+    explicit BareFile(const std::string& dir, const char* mode) {
+        sqlite3_open((dir + "/" + mode + ".sqlite").c_str(), &db);
+        const std::string setup = std::string("PRAGMA journal_mode=") + mode +
+                                  "; PRAGMA synchronous=FULL; CREATE TABLE t(k TEXT PRIMARY KEY, v TEXT);";
+        sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t VALUES(?1, ?2)", -1, &write, nullptr);
+    }
+    ~BareFile() {
+        sqlite3_finalize(write);
+        sqlite3_close(db);
+    }
+    void Write() {
+        sqlite3_bind_text(write, 1, kKey.data(), int(kKey.size()), SQLITE_STATIC);
+        sqlite3_bind_text(write, 2, kValue.data(), int(kValue.size()), SQLITE_STATIC);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_stmt* write = nullptr;
+};
+
+void BM_JournalBesideWal(benchmark::State& state) {
+    Store store;
+    BareFile journal(store.dir, "DELETE"), wal(store.dir, "WAL");
+    double journalTime = 0, walTime = 0;
+    for (auto _ : state) {
+        const double t0 = Seconds();
+        journal.Write();
+        const double t1 = Seconds();
+        wal.Write();
+        walTime += Seconds() - t1;
+        journalTime += t1 - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters["journal_us"] = journalTime / n * 1e6;
+    state.counters["wal_us"] = walTime / n * 1e6;
+    if (journalTime > 0) state.counters["wal_x_journal"] = walTime / journalTime;
+}
+BENCHMARK(BM_JournalBesideWal);
 
 }  // namespace
 
