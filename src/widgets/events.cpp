@@ -322,7 +322,7 @@ void UICamera::Update() {
         if (target) Bubble(target, [wheel](UIEventHandler& h) { h.OnScroll(wheel); });
     }
 
-    if (useKeyboard)
+    if (useKeyboard && Input::anyKeyDown())
         if (engine::SceneObject* sel = s.selected.get())
             for (int k = 1; k < int(engine::KeyCode::Count); ++k)
                 if (Input::GetKeyDown(engine::KeyCode(k))) {
