@@ -54,6 +54,26 @@ template <class Body> double PerIteration(benchmark::State& state, Body body) {
     return (Seconds() - begin) / double(state.iterations());
 }
 
+// Runs reference then measured in each iteration, each timed on its own, so that both see the
+// same disk; reports both in microseconds as refName and name, and their ratio as ratioName.
+template <class Reference, class Measured>
+void Paired(benchmark::State& state, Reference reference, Measured measured, const std::string& refName,
+            const std::string& name, const std::string& ratioName) {
+    double refTime = 0, time = 0;
+    for (auto _ : state) {
+        const double t0 = Seconds();
+        reference();
+        const double t1 = Seconds();
+        measured();
+        time += Seconds() - t1;
+        refTime += t1 - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters[refName] = refTime / n * 1e6;
+    state.counters[name] = time / n * 1e6;
+    if (refTime > 0) state.counters[ratioName] = time / refTime;
+}
+
 void BM_BarePrefsRead(benchmark::State& state) {
     Store store;
     engine::Prefs::SetString(kKey, kValue);
@@ -80,19 +100,9 @@ void BM_SAVETEXT(benchmark::State& state) {
     Store store;
     Net_ST::I().SAVETEXT(kKey, kValue);
     engine::Prefs::SetString("bare" + kKey, kValue);
-    double bare = 0, save = 0;
-    for (auto _ : state) {
-        const double t0 = Seconds();
-        engine::Prefs::SetString("bare" + kKey, kValue);
-        const double t1 = Seconds();
-        Net_ST::I().SAVETEXT(kKey, kValue);
-        save += Seconds() - t1;
-        bare += t1 - t0;
-    }
-    const double n = double(state.iterations());
-    state.counters["bare_us"] = bare / n * 1e6;
-    state.counters["save_us"] = save / n * 1e6;
-    if (bare > 0) state.counters["x_bare"] = save / bare;
+    Paired(
+        state, [] { engine::Prefs::SetString("bare" + kKey, kValue); }, [] { Net_ST::I().SAVETEXT(kKey, kValue); },
+        "bare_us", "save_us", "x_bare");
 }
 BENCHMARK(BM_SAVETEXT);
 
@@ -124,19 +134,8 @@ struct BareFile {
 void BM_JournalBesideWal(benchmark::State& state) {
     Store store;
     BareFile journal(store.dir, "DELETE"), wal(store.dir, "WAL");
-    double journalTime = 0, walTime = 0;
-    for (auto _ : state) {
-        const double t0 = Seconds();
-        journal.Write();
-        const double t1 = Seconds();
-        wal.Write();
-        walTime += Seconds() - t1;
-        journalTime += t1 - t0;
-    }
-    const double n = double(state.iterations());
-    state.counters["journal_us"] = journalTime / n * 1e6;
-    state.counters["wal_us"] = walTime / n * 1e6;
-    if (journalTime > 0) state.counters["wal_x_journal"] = walTime / journalTime;
+    Paired(
+        state, [&] { journal.Write(); }, [&] { wal.Write(); }, "journal_us", "wal_us", "wal_x_journal");
 }
 BENCHMARK(BM_JournalBesideWal);
 
