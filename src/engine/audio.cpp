@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "engine/log.hpp"
@@ -82,6 +83,20 @@ std::optional<double> WavLength(std::span<const uint8_t> b) {
     return double(length) / frameBytes / double(spec.freq);
 }
 
+// Clips made from assets. One in use is shared (every block and item of a field plays the same
+// click); the bytes of a small file stay for the process, so that a clip made again after its last
+// user let it go reads no file. Keyed by the backend and the asset folders as well.
+struct ClipCache {
+    std::map<std::string, std::weak_ptr<AudioClip>> alive;
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> bytes;
+};
+constexpr size_t kKeptFileBytes = 512 * 1024;
+
+ClipCache& Clips() {
+    static ClipCache cache;
+    return cache;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- AudioClip
@@ -122,14 +137,26 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::span<const uint8_t> bytes, 
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
-    auto bytes = Resources::LoadBytes(resourcePath);
-    if (!bytes) {
+    ClipCache& cache = Clips();
+    const std::string key = std::to_string(int(Audio::backend())) + '\n' + Paths::AssetsDir() + '\n' +
+                            Paths::GeneratedAssetsDir() + '\n' + resourcePath;
+    if (auto it = cache.alive.find(key); it != cache.alive.end())
+        if (auto clip = it->second.lock()) return clip;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    if (auto it = cache.bytes.find(key); it != cache.bytes.end()) {
+        bytes = it->second;
+    } else if (auto read = Resources::LoadBytes(resourcePath)) {
+        bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*read));
+        if (bytes->size() <= kKeptFileBytes) cache.bytes[key] = bytes;
+    } else {
         Log::Error("AudioClip: no asset '" + resourcePath + "'");
         return nullptr;
     }
     std::string name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    return FromBytes(*bytes, std::move(name));
+    auto clip = FromBytes(*bytes, std::move(name));
+    if (clip) cache.alive[key] = clip;
+    return clip;
 }
 
 // ---------------------------------------------------------------- Audio

@@ -177,6 +177,28 @@ TEST_F(AudioTest, ClipsLoadByAssetPathNamedAfterTheFile) {
     EXPECT_NEAR(clip->length(), 0.25f, 1e-4);
 }
 
+TEST_F(AudioTest, AClipInUseIsSharedAndASmallFileIsReadOnce) {
+    const std::string dir = driver_.tempDir() + "/shared";
+    Paths::SetAssetsDir(dir);
+    std::filesystem::create_directories(dir + "/Sounds");
+    const std::string file = dir + "/Sounds/click.wav";
+    std::vector<uint8_t> wav = MakeWav(8000, 1, 16, 2000);
+    std::ofstream(file, std::ios::binary).write((const char*)wav.data(), long(wav.size()));
+    auto first = AudioClip::Load("Sounds/click");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(AudioClip::Load("Sounds/click"), first);
+    // Gone from the disk and from every user, it is made again from the bytes kept.
+    std::filesystem::remove(file);
+    first.reset();
+    auto again = AudioClip::Load("Sounds/click");
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(again->length(), 0.25f, 1e-4);
+    // Another asset folder never sees them.
+    Paths::SetAssetsDir(driver_.tempDir() + "/elsewhere");
+    EXPECT_FALSE(AudioClip::Load("Sounds/click"));
+    Paths::SetAssetsDir("");
+}
+
 TEST(AudioDevice, MixerOpensOnFirstUseOnADeviceAndFallsBackToSilentWithout) {
     struct Case {
         const char* driver;
