@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
+#include <type_traits>
 
 #include "engine/log.hpp"
 #include "engine/physics/internal.hpp"
@@ -66,6 +67,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [t, f] : followers) f->transform->SetFollower(nullptr);
     // Components that outlive the world (never in an Engine) must not touch freed bodies.
     for (Rigidbody2D* rb : bodies) {
         rb->body_ = nullptr;
@@ -92,8 +94,57 @@ void PhysicsWorld::Impl::RefilterAll() {
         for (b2Fixture* f : c->fixtures_) f->Refilter();
 }
 
+void PhysicsWorld::Impl::Follower::Changed() {
+    if (queued) return;
+    queued = true;
+    impl->moved.push_back(this);
+}
+
+PhysicsWorld::Impl::Follower& PhysicsWorld::Impl::FollowerOf(Transform& t) {
+    std::unique_ptr<Follower>& f = followers[&t];
+    if (!f) {
+        f = std::make_unique<Follower>();
+        f->impl = this;
+        f->transform = &t;
+        t.SetFollower(f.get());
+    }
+    return *f;
+}
+
+template <class T> void PhysicsWorld::Impl::Unfollow(Transform& t, T* component) {
+    auto it = followers.find(&t);
+    if (it == followers.end()) return;
+    Follower& f = *it->second;
+    if constexpr (std::is_same_v<T, Collider2D>)
+        std::erase(f.colliders, component);
+    else
+        std::erase(f.bodies, component);
+    if (!f.colliders.empty() || !f.bodies.empty()) return;
+    if (f.queued) std::erase(moved, &f);
+    t.SetFollower(nullptr);
+    followers.erase(it);
+}
+template void PhysicsWorld::Impl::Unfollow(Transform&, Collider2D*);
+template void PhysicsWorld::Impl::Unfollow(Transform&, Rigidbody2D*);
+
 void PhysicsWorld::Impl::Sync() {
-    for (Collider2D* c : colliders) {
+    if (moved.empty()) return;
+    // Only what changed since the last sync, in the order of the lists (as a pass over all of
+    // them would meet them), so Box2D sees the same calls in the same order.
+    syncFollowers.swap(moved);
+    syncColliders.clear();
+    syncBodies.clear();
+    for (Follower* f : syncFollowers) {
+        f->queued = false;
+        syncColliders.insert(syncColliders.end(), f->colliders.begin(), f->colliders.end());
+        syncBodies.insert(syncBodies.end(), f->bodies.begin(), f->bodies.end());
+    }
+    syncFollowers.clear();
+    std::sort(syncColliders.begin(), syncColliders.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->syncOrder_ < b->syncOrder_; });
+    std::sort(syncBodies.begin(), syncBodies.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->syncOrder_ < b->syncOrder_; });
+    for (Collider2D* c : syncColliders) {
         if (!c->live_) continue;
         if (int layer = c->object().layer(); layer != c->syncedLayer_) {
             c->syncedLayer_ = layer;
@@ -117,7 +168,7 @@ void PhysicsWorld::Impl::Sync() {
         }
         c->UpdateShapes(false);
     }
-    for (Rigidbody2D* rb : bodies) {
+    for (Rigidbody2D* rb : syncBodies) {
         if (!rb->body_) continue;
         const Transform& t = rb->transform();
         uint64_t v = t.version();
@@ -131,7 +182,8 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    std::vector<std::pair<int, Rigidbody2D*>> moved;
+    std::vector<std::pair<int, Rigidbody2D*>>& moved = writeBackMoved;
+    moved.clear();
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled() || rb->type_ == RigidbodyType2D::Static) continue;
@@ -140,8 +192,10 @@ void PhysicsWorld::Impl::WriteBack() {
             continue;
         moved.emplace_back(Depth(rb->transform()), rb);
     }
-    // Parents first, so that a child body's world pose is set after its parent moved.
-    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    // Parents first, so that a child body's world pose is set after its parent moved. Most
+    // steps move bodies of one depth only, already in order: no sort (and no buffer for it).
+    auto byDepth = [](auto& x, auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(moved.begin(), moved.end(), byDepth)) std::stable_sort(moved.begin(), moved.end(), byDepth);
     for (auto& [depth, rb] : moved) {
         Transform& t = rb->transform();
         b2Vec2 p = rb->body_->GetPosition();
