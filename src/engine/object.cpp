@@ -153,6 +153,7 @@ const Transform::Affine& Transform::world() const {
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (follower_) follower_->Changed();
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -274,6 +275,12 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
 
 SceneObject* SceneObject::parent() const {
     return transform_.parent_ ? &transform_.parent_->owner_ : nullptr;
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (TransformFollower* f = transform_.follower_) f->Changed();
 }
 
 void SceneObject::SetActive(bool active) {

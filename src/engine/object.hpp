@@ -67,6 +67,16 @@ private:
     std::weak_ptr<bool> life_;
 };
 
+// Told of each change of a transform (its own value or an ancestor's) and of its object's
+// layer, so that what follows the transform (its object's physics) need not look at every one.
+class TransformFollower {
+public:
+    virtual void Changed() = 0;
+
+protected:
+    ~TransformFollower() = default;
+};
+
 // Position, rotation about z (degrees) and scale, relative to the parent.
 class Transform {
 public:
@@ -114,6 +124,10 @@ public:
     // change then.
     static uint64_t parentChanges();
 
+    // At most one; null to stop. The follower must outlive its place here.
+    void SetFollower(TransformFollower* follower) { follower_ = follower; }
+    TransformFollower* follower() const { return follower_; }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -140,6 +154,7 @@ private:
     mutable Affine world_;
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 1;
+    TransformFollower* follower_ = nullptr;
 };
 
 // Engine layers by name; 0..31, the usual built-in names first.
@@ -230,7 +245,7 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     // Kept up to date by SetActive and SetParent, so reading it walks nothing.

@@ -102,7 +102,7 @@ void World::RunPhase(PhaseList& list, int phase, void (Component::*call)()) {
         if (!c->isActiveAndEnabled()) {
             list[i].component = nullptr;  // back when it is active and enabled again
             c->parked_ |= uint8_t(1u << phase);
-            listsDirty_ = true;
+            phasesDirty_ = true;
             continue;
         }
         if (!c->started_) continue;
@@ -110,7 +110,7 @@ void World::RunPhase(PhaseList& list, int phase, void (Component::*call)()) {
         (c->*call)();
         if (baseCalled_ == c) {
             list[i].component = nullptr;  // nothing to do in this phase, ever
-            listsDirty_ = true;
+            phasesDirty_ = true;
         }
         if (!returning_.empty()) MergeReturning(&list, &i, &n);
     }
@@ -153,18 +153,24 @@ void World::MergeReturning(PhaseList* running, size_t* at, size_t* end) {
 void World::FixedUpdate() { RunPhase(fixedUpdates_, 1, &Component::FixedUpdate); }
 
 void World::StartAndUpdate() {
-    std::vector<Component*> pending;
-    pending.swap(pendingStart_);
-    for (size_t i = 0; i < pending.size(); ++i) {
-        Component* c = pending[i];
-        if (!c) continue;
-        if (c->isDestroying()) continue;
-        if (!c->isActiveAndEnabled()) {
-            pendingStart_.push_back(c);  // starts when it is first enabled
-            continue;
+    // Passing over the waiting ones keeps them in their order; in a frame where none of them can
+    // start, that pass would change nothing.
+    if (startDue_) {
+        startDue_ = false;
+        std::vector<Component*>& pending = startPass_;
+        pending.swap(pendingStart_);
+        for (size_t i = 0; i < pending.size(); ++i) {
+            Component* c = pending[i];
+            if (!c) continue;
+            if (c->isDestroying()) continue;
+            if (!c->isActiveAndEnabled()) {
+                pendingStart_.push_back(c);  // starts when it is first enabled
+                continue;
+            }
+            c->started_ = true;
+            c->Start();
         }
-        c->started_ = true;
-        c->Start();
+        pending.clear();  // keeps its room for the next pass
     }
     RunPhase(updates_, 0, &Component::Update);
 }
@@ -325,6 +331,7 @@ void World::Register(Component* c) {
 }
 
 void World::CallAwakeAndEnable(Component& c) {
+    if (!c.started_) startDue_ = true;
     if (c.parked_ && c.isActiveAndEnabled()) Return(c);
     Ref<Component> alive(&c);
     if (!c.awoken_) {
@@ -451,7 +458,7 @@ void World::DestroyTree(SceneObject* root) {
         if (p && p->destroying_ && std::binary_search(sorted.begin(), sorted.end(), p.get())) (void)p.release();
     ForgetFoundDestroying();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
-    listsDirty_ = true;
+    objectsDirty_ = true;
 }
 
 void World::PurgeDestroying() {
@@ -466,16 +473,21 @@ void World::PurgeDestroying() {
 }
 
 void World::CompactLists() {
-    if (!listsDirty_) return;
-    std::erase(components_, nullptr);
-    std::erase(pendingStart_, nullptr);
-    // A parked component that comes back finds its place again by its order.
-    auto empty = [](const PhaseEntry& e) { return e.component == nullptr; };
-    std::erase_if(updates_, empty);
-    std::erase_if(fixedUpdates_, empty);
-    std::erase_if(lateUpdates_, empty);
-    std::erase_if(objects_, [](auto& o) { return o == nullptr; });
-    listsDirty_ = false;
+    // A frame that only parks a component (a sound that ends) leaves the object lists alone.
+    if (phasesDirty_) {
+        // A parked component that comes back finds its place again by its order.
+        auto empty = [](const PhaseEntry& e) { return e.component == nullptr; };
+        std::erase_if(updates_, empty);
+        std::erase_if(fixedUpdates_, empty);
+        std::erase_if(lateUpdates_, empty);
+        phasesDirty_ = false;
+    }
+    if (objectsDirty_) {
+        std::erase(components_, nullptr);
+        std::erase(pendingStart_, nullptr);
+        std::erase_if(objects_, [](auto& o) { return o == nullptr; });
+        objectsDirty_ = false;
+    }
 }
 
 // ---------------------------------------------------------------- scenes

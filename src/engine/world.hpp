@@ -119,7 +119,12 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::vector<Component*> components_;                 // creation order, nulls compacted
+    // Components not started yet, in the order they start in; many wait there for long (pooled
+    // objects made inactive), so the list is passed over only in a frame where one may start:
+    // startDue_ is set whenever a component not started yet is activated or enabled.
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startPass_;  // the list being passed over, kept for its room
+    bool startDue_ = false;
     // Per phase, the components that may override its call, in creation order.
     PhaseList updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> returning_;
@@ -130,7 +135,8 @@ private:
     std::deque<std::unique_ptr<Runner>> runners_;
     uint64_t nextOrder_ = 1;
     TaskId nextTask_ = 1;
-    bool listsDirty_ = false;
+    bool phasesDirty_ = false;   // a phase list holds empty slots
+    bool objectsDirty_ = false;  // objects_ holds empty slots (destroyed trees)
     struct Found {
         std::type_index type;
         void* found;           // the answer, as the type asked

@@ -136,7 +136,7 @@ void Block::InitGloodColor() {
 void Block::CollapseSelf(int power) {
     // A cell already broken in this step (two contacts, a beam and a ball) takes no more hits.
     if (!holder || !Active(holder->object()) || holder->glood <= 0) return;
-    BlockManager* m = BlockManager::Instance();
+    BlockManager* m = Manager();
     if (holder->showGlood != holder->glood) holder->showGlood = holder->glood;
     holder->glood -= power;
     Vec3 s = transform().localScale();
@@ -154,6 +154,13 @@ void Block::CollapseSelf(int power) {
     }
 }
 
+BlockManager* Block::Manager() {
+    if (BlockManager* m = manager_.get(); m && !m->isDestroying() && !Application::isQuitting()) return m;
+    BlockManager* m = BlockManager::Instance();
+    manager_ = m;
+    return m;
+}
+
 void Block::Update() {
     const float real = Time::unscaledDeltaTime();
     Vec3 s = transform().localScale();
@@ -169,7 +176,7 @@ void Block::Update() {
     }
     if (whiteBail && whiteBail->color.a > 0) whiteBail->color.a = std::max(0.f, whiteBail->color.a - 5 * real);
     soundTimer = std::max(0.f, soundTimer - Time::deltaTime());
-    BlockManager* m = BlockManager::Instance();
+    BlockManager* m = Manager();
     if (!m || !holder) return;
     if (spriteType >= 0 && spriteType < int(m->stepColor.size()))
         spriteBright = float(holder->glood) / float(std::max(1, int(m->stage)));

@@ -15,6 +15,7 @@
 #include "game/global_defines.hpp"
 
 class Block;
+class BlockManager;
 class Broker;
 struct UserData;
 
@@ -68,6 +69,13 @@ public:
 
     void Update() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+private:
+    // BlockManager::Instance() as it would answer: it takes a lock and checks its answer on every
+    // call, and every block asks every frame, while the answer changes only once the manager
+    // it gave is destroyed (or the application quits).
+    BlockManager* Manager();
+    engine::Ref<BlockManager> manager_;
 };
 
 class TriBlock : public Block {

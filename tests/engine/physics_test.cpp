@@ -194,6 +194,47 @@ TEST_F(PhysicsTest, BodiesFollowTransformsAndWriteBackTheirPose) {
     EXPECT_NEAR(ball->rotation(), 90, 0.01f);
 }
 
+// A step moves only the bodies whose transforms changed since the last one; each way a
+// transform can change must reach its bodies and colliders.
+TEST_F(PhysicsTest, EveryKindOfTransformChangeReachesTheBodies) {
+    Physics2D::SetGravity({0, 0});
+    auto* field = SceneObject::Create("Field");
+    SceneObject* wall = Box("Wall", {0, -10}, {1, 1});
+    wall->transform().SetParent(&field->transform());
+    SceneObject* shelved = Box("Shelved", {-10, -10}, {1, 1});
+    auto* pair = SceneObject::Create("Pair");
+    pair->transform().SetPosition({-6, -6});
+    auto* kept = pair->AddComponent<BoxCollider2D>(Vec2{1, 1});
+    auto* dropped = pair->AddComponent<CircleCollider2D>(0.5f);
+    SceneObject* gone = Box("Gone", {10, -10}, {1, 1});
+    Rigidbody2D* carrier = Ball("Carrier", {0, 0});
+    auto* rider = SceneObject::Create("Rider", &carrier->object());
+    rider->transform().SetLocalPosition({0, 2});
+    auto* riderBody = rider->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    rider->AddComponent<CircleCollider2D>(0.25f);
+    driver.Frames(2);
+
+    field->transform().SetPosition({5, 0});  // by an ancestor
+    shelved->SetActive(false);
+    shelved->transform().SetPosition({0, 7});  // while inactive
+    pair->transform().SetPosition({-3, -6});
+    SceneObject::Destroy(dropped);  // a changed object loses one collider before the step
+    gone->transform().SetPosition({9, 9});
+    SceneObject::Destroy(gone);  // and another goes altogether
+    carrier->SetVelocity({1, 0});
+    driver.Frames(2);
+    shelved->SetActive(true);
+    driver.Frames(61);  // 50 more steps: the carrier has gone 1 unit
+
+    EXPECT_NEAR(wall->GetComponent<Collider2D>()->bounds().center().x, 5, 1e-4f);
+    EXPECT_NEAR(shelved->GetComponent<Collider2D>()->bounds().center().y, 7, 1e-4f);
+    EXPECT_NEAR(kept->bounds().center().x, -3, 1e-4f);
+    EXPECT_GT(carrier->position().x, 0.9f);
+    Physics2D::SyncTransforms();  // the rider's body follows at the start of each step
+    EXPECT_NEAR(riderBody->position().x, carrier->position().x, 1e-4f) << "a body on an object its parent's body moves";
+    EXPECT_NEAR(riderBody->position().y, 2, 1e-4f);
+}
+
 TEST_F(PhysicsTest, KinematicMovePositionArrivesInOneStepAndPushes) {
     Physics2D::SetGravity({0, 0});
     auto* pusher = SceneObject::Create("Pusher");

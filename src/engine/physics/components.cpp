@@ -207,6 +207,8 @@ void Rigidbody2D::ApplyEnabled() {
 void Rigidbody2D::Awake() {
     auto& w = *PhysicsWorld::Current().impl_;
     w.bodies.push_back(this);
+    syncOrder_ = w.nextSyncOrder++;
+    w.FollowerOf(transform()).bodies.push_back(this);
     registered_ = true;
 }
 
@@ -234,6 +236,7 @@ void Rigidbody2D::OnDestroy() {
     if (body_) w.world.DestroyBody(body_);
     body_ = nullptr;
     std::erase(w.bodies, this);
+    w.Unfollow(transform(), this);
     registered_ = false;
     for (Collider2D* c : orphans)
         if (c->live_ && !c->isDestroying()) c->Attach();
@@ -367,6 +370,8 @@ Collider2D::Pose Collider2D::RelativePose() const {
 void Collider2D::Awake() {
     auto& w = *PhysicsWorld::Current().impl_;
     w.colliders.push_back(this);
+    syncOrder_ = w.nextSyncOrder++;
+    w.FollowerOf(transform()).colliders.push_back(this);
     registered_ = true;
 }
 
@@ -492,6 +497,7 @@ void Collider2D::OnDestroy() {
     ownBody_ = nullptr;
     attached_ = nullptr;
     std::erase(w.colliders, this);
+    w.Unfollow(transform(), this);
     registered_ = false;
     // The exits of our contacts go out now, while this collider can still be named in them.
     w.Dispatch(false);

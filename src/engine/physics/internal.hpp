@@ -5,6 +5,8 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics.hpp"
@@ -28,6 +30,27 @@ inline Collider2D* ColliderOf(b2Fixture* f) {
 struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Impl();
     ~Impl() override;
+
+    // The colliders and bodies of one object, told when its transform or layer changes; the
+    // changed ones wait in `moved` for the next sync, so a sync looks only at those.
+    struct Follower final : TransformFollower {
+        Impl* impl = nullptr;
+        Transform* transform = nullptr;
+        std::vector<Collider2D*> colliders;
+        std::vector<Rigidbody2D*> bodies;
+        bool queued = false;
+        void Changed() override;
+    };
+    std::unordered_map<const Transform*, std::unique_ptr<Follower>> followers;
+    std::vector<Follower*> moved;
+    // Sync's lists, kept for their room.
+    std::vector<Follower*> syncFollowers;
+    std::vector<Collider2D*> syncColliders;
+    std::vector<Rigidbody2D*> syncBodies;
+    std::vector<std::pair<int, Rigidbody2D*>> writeBackMoved;  // WriteBack's, likewise
+    uint64_t nextSyncOrder = 1;  // the order of registration, which is the order of the lists below
+    Follower& FollowerOf(Transform& t);
+    template <class T> void Unfollow(Transform& t, T* component);
 
     // Settings.
     float unitsPerMeter = 1;

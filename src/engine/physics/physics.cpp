@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
+#include <type_traits>
 
 #include "engine/log.hpp"
 #include "engine/physics/internal.hpp"
@@ -66,6 +67,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [t, f] : followers) f->transform->SetFollower(nullptr);
     // Components that outlive the world (never in an Engine) must not touch freed bodies.
     for (Rigidbody2D* rb : bodies) {
         rb->body_ = nullptr;
@@ -92,8 +94,59 @@ void PhysicsWorld::Impl::RefilterAll() {
         for (b2Fixture* f : c->fixtures_) f->Refilter();
 }
 
+void PhysicsWorld::Impl::Follower::Changed() {
+    if (queued) return;
+    queued = true;
+    impl->moved.push_back(this);
+}
+
+PhysicsWorld::Impl::Follower& PhysicsWorld::Impl::FollowerOf(Transform& t) {
+    std::unique_ptr<Follower>& f = followers[&t];
+    if (!f) {
+        f = std::make_unique<Follower>();
+        f->impl = this;
+        f->transform = &t;
+        t.SetFollower(f.get());
+    }
+    return *f;
+}
+
+template <class T> void PhysicsWorld::Impl::Unfollow(Transform& t, T* component) {
+    auto it = followers.find(&t);
+    if (it == followers.end()) return;
+    Follower& f = *it->second;
+    if constexpr (std::is_same_v<T, Collider2D>)
+        std::erase(f.colliders, component);
+    else
+        std::erase(f.bodies, component);
+    if (!f.colliders.empty() || !f.bodies.empty()) return;
+    if (f.queued) std::erase(moved, &f);
+    t.SetFollower(nullptr);
+    followers.erase(it);
+}
+template void PhysicsWorld::Impl::Unfollow(Transform&, Collider2D*);
+template void PhysicsWorld::Impl::Unfollow(Transform&, Rigidbody2D*);
+
 void PhysicsWorld::Impl::Sync() {
-    for (Collider2D* c : colliders) {
+    if (moved.empty()) return;
+    // Only what changed since the last sync, in the order of the lists (as a pass over all of
+    // them would meet them), so Box2D sees the same calls in the same order.
+    syncFollowers.swap(moved);
+    syncColliders.clear();
+    syncBodies.clear();
+    for (Follower* f : syncFollowers) {
+        f->queued = false;
+        syncColliders.insert(syncColliders.end(), f->colliders.begin(), f->colliders.end());
+        syncBodies.insert(syncBodies.end(), f->bodies.begin(), f->bodies.end());
+    }
+    syncFollowers.clear();
+    auto colliderOrder = [](const Collider2D* a, const Collider2D* b) { return a->syncOrder_ < b->syncOrder_; };
+    auto bodyOrder = [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->syncOrder_ < b->syncOrder_; };
+    if (!std::is_sorted(syncColliders.begin(), syncColliders.end(), colliderOrder))
+        std::sort(syncColliders.begin(), syncColliders.end(), colliderOrder);
+    if (!std::is_sorted(syncBodies.begin(), syncBodies.end(), bodyOrder))
+        std::sort(syncBodies.begin(), syncBodies.end(), bodyOrder);
+    for (Collider2D* c : syncColliders) {
         if (!c->live_) continue;
         if (int layer = c->object().layer(); layer != c->syncedLayer_) {
             c->syncedLayer_ = layer;
@@ -117,7 +170,7 @@ void PhysicsWorld::Impl::Sync() {
         }
         c->UpdateShapes(false);
     }
-    for (Rigidbody2D* rb : bodies) {
+    for (Rigidbody2D* rb : syncBodies) {
         if (!rb->body_) continue;
         const Transform& t = rb->transform();
         uint64_t v = t.version();
@@ -131,18 +184,22 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    std::vector<std::pair<int, Rigidbody2D*>> moved;
+    std::vector<std::pair<int, Rigidbody2D*>>& written = writeBackMoved;
+    written.clear();
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled() || rb->type_ == RigidbodyType2D::Static) continue;
         if (b->GetPosition().x == rb->writtenPosition_.x && b->GetPosition().y == rb->writtenPosition_.y &&
             b->GetAngle() == rb->writtenAngle_)
             continue;
-        moved.emplace_back(Depth(rb->transform()), rb);
+        written.emplace_back(Depth(rb->transform()), rb);
     }
-    // Parents first, so that a child body's world pose is set after its parent moved.
-    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, rb] : moved) {
+    // Parents first, so that a child body's world pose is set after its parent moved. Most
+    // steps move bodies of one depth only, already in order: no sort (and no buffer for it).
+    auto byDepth = [](auto& x, auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(written.begin(), written.end(), byDepth)) std::stable_sort(written.begin(), written.end(), byDepth);
+    const size_t queuedBefore = moved.size();
+    for (auto& [depth, rb] : written) {
         Transform& t = rb->transform();
         b2Vec2 p = rb->body_->GetPosition();
         t.SetPosition({p.x * unitsPerMeter, p.y * unitsPerMeter, t.position().z});
@@ -151,11 +208,27 @@ void PhysicsWorld::Impl::WriteBack() {
         rb->writtenAngle_ = rb->body_->GetAngle();
     }
     // Our own writes are not user moves: neither for the body nor for its colliders.
-    for (auto& [depth, rb] : moved) {
+    for (auto& [depth, rb] : written) {
         rb->syncedVersion_ = rb->transform().version();
         for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext())
             if (Collider2D* c = detail::ColliderOf(f)) c->syncedVersion_ = c->transform().version();
     }
+    // What these writes queued and is now in sync needs no look at the next sync; what they
+    // moved along (a body on a child object) stays queued.
+    auto inSync = [](const Follower* f) {
+        for (const Collider2D* c : f->colliders)
+            if (c->live_ && (c->syncedVersion_ != c->transform().version() || c->syncedLayer_ != c->object().layer()))
+                return false;
+        for (const Rigidbody2D* rb : f->bodies)
+            if (rb->body_ && rb->syncedVersion_ != rb->transform().version()) return false;
+        return true;
+    };
+    auto tail = std::remove_if(moved.begin() + long(queuedBefore), moved.end(), [&](Follower* f) {
+        if (!inSync(f)) return false;
+        f->queued = false;
+        return true;
+    });
+    moved.erase(tail, moved.end());
 }
 
 void PhysicsWorld::Impl::Step(float dt) {

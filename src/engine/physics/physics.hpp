@@ -125,6 +125,7 @@ private:
 
     b2Body* body_ = nullptr;
     uint64_t syncedVersion_ = 0;
+    uint64_t syncOrder_ = 0;  // place in the world's list of bodies
     RigidbodyType2D type_;
     float mass_ = 1;
     float gravityScale_ = 1;
@@ -200,6 +201,7 @@ private:
     b2Body* body() const;
 
     uint64_t serial_;  // creation order; orders contact pairs and query ties
+    uint64_t syncOrder_ = 0;  // place in the world's list of colliders
     bool registered_ = false;
     bool isTrigger_ = false;
     Vec2 offset_{};
