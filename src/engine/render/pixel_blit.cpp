@@ -75,6 +75,13 @@ VOLLEY_WIDE void TintRow(uint32_t* __restrict d, const uint32_t* __restrict s, i
     }
 }
 
+// One texel over one pixel with the tint: the per-pixel form of the rows above.
+inline uint32_t TexelOver(uint32_t dp, uint32_t sp, uint32_t t0, uint32_t t1, uint32_t t2, uint32_t ta) {
+    const uint32_t a = Div255((sp >> 24) * ta);
+    if (a == 0) return dp;
+    return Over(dp, Div255((sp & 0xFF) * t0), Div255(((sp >> 8) & 0xFF) * t1), Div255(((sp >> 16) & 0xFF) * t2), a);
+}
+
 VOLLEY_WIDE void FillRow(uint32_t* __restrict d, int n, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t a) {
     for (int i = 0; i < n; ++i) d[i] = Over(d[i], c0, c1, c2, a);
 }
@@ -108,6 +115,43 @@ void Blit(const Target& dst, const SDL_Rect& clip, int x, int y, const uint32_t*
             BlendRow(d + b, s + b, n, ta);
         else
             BlendTintRow(d + b, s + b, n, t0, t1, t2, ta);
+    }
+}
+
+void BlitMapped(const Target& dst, const SDL_Rect& clip, const SDL_Rect& bounds, const uint32_t* src, int srcPitch,
+                int w, int h, const SourceMap& m, const Tint& tint) {
+    if (!dst || !src || tint.a == 0 || w <= 0 || h <= 0) return;
+    int x = bounds.x, y = bounds.y, bw = bounds.w, bh = bounds.h, skipX = 0, skipY = 0;
+    if (!ClipBlock(dst, clip, x, y, bw, bh, skipX, skipY)) return;
+    const uint32_t t0 = tint.c0, t1 = tint.c1, t2 = tint.c2, ta = tint.a;
+    for (int j = y; j < y + bh; ++j) {
+        const double cy = j + 0.5;
+        const double u0 = m.c * cy + m.tx, v0 = m.d * cy + m.ty;
+        // The columns whose centres can land inside the block (one either side for rounding);
+        // each pixel still checks its own texel.
+        double lo = x, hi = x + bw;
+        auto narrow = [&](double start, double step, int size) {
+            // start + step * (i + 0.5) in [0, size)
+            if (step == 0) {
+                if (start < 0 || start >= size) hi = lo;
+                return;
+            }
+            double e0 = -start / step - 0.5, e1 = (size - start) / step - 0.5;
+            if (e0 > e1) std::swap(e0, e1);
+            lo = std::max(lo, std::floor(e0) - 1);
+            hi = std::min(hi, std::ceil(e1) + 2);
+        };
+        narrow(u0, m.a, w);
+        narrow(v0, m.b, h);
+        if (!(lo < hi)) continue;  // also when a step near zero sent the edges far away
+        uint32_t* row = dst.pixels + size_t(j) * size_t(dst.pitch);
+        for (int i = int(lo); i < int(hi); ++i) {
+            const double cx = i + 0.5;
+            const double u = m.a * cx + u0, v = m.b * cx + v0;
+            if (!(u >= 0 && v >= 0 && u < w && v < h)) continue;
+            const uint32_t sp = src[size_t(int(v)) * size_t(srcPitch) + size_t(int(u))];
+            row[i] = TexelOver(row[i], sp, t0, t1, t2, ta);
+        }
     }
 }
 
