@@ -118,6 +118,10 @@ void Blit(const Target& dst, const SDL_Rect& clip, int x, int y, const uint32_t*
     }
 }
 
+namespace {
+constexpr double kOne = 4294967296.0;  // 1 in 32.32 fixed point
+}  // namespace
+
 void BlitMapped(const Target& dst, const SDL_Rect& clip, const SDL_Rect& bounds, const uint32_t* src, int srcPitch,
                 int w, int h, const SourceMap& m, const Tint& tint) {
     if (!dst || !src || tint.a == 0 || w <= 0 || h <= 0) return;
@@ -144,12 +148,17 @@ void BlitMapped(const Target& dst, const SDL_Rect& clip, const SDL_Rect& bounds,
         narrow(u0, m.a, w);
         narrow(v0, m.b, h);
         if (!(lo < hi)) continue;  // also when a step near zero sent the edges far away
+        // Along the row in 32.32 fixed point: a thousand steps drift by less than 1e-6 texel.
+        const int first = int(lo), last = int(hi);
+        const double cx = first + 0.5;
+        int64_t u = int64_t(std::floor((m.a * cx + u0) * kOne)), v = int64_t(std::floor((m.b * cx + v0) * kOne));
+        const int64_t du = int64_t(std::llround(m.a * kOne)), dv = int64_t(std::llround(m.b * kOne));
+        const uint64_t uEnd = uint64_t(w) << 32, vEnd = uint64_t(h) << 32;
         uint32_t* row = dst.pixels + size_t(j) * size_t(dst.pitch);
-        for (int i = int(lo); i < int(hi); ++i) {
-            const double cx = i + 0.5;
-            const double u = m.a * cx + u0, v = m.b * cx + v0;
-            if (!(u >= 0 && v >= 0 && u < w && v < h)) continue;
-            const uint32_t sp = src[size_t(int(v)) * size_t(srcPitch) + size_t(int(u))];
+        for (int i = first; i < last; ++i, u += du, v += dv) {
+            // Unsigned: a point left of or above the block fails too.
+            if (uint64_t(u) >= uEnd || uint64_t(v) >= vEnd) continue;
+            const uint32_t sp = src[size_t(v >> 32) * size_t(srcPitch) + size_t(u >> 32)];
             row[i] = TexelOver(row[i], sp, t0, t1, t2, ta);
         }
     }
