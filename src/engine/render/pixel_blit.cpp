@@ -79,7 +79,9 @@ VOLLEY_WIDE void TintRow(uint32_t* __restrict d, const uint32_t* __restrict s, i
 inline uint32_t TexelOver(uint32_t dp, uint32_t sp, uint32_t t0, uint32_t t1, uint32_t t2, uint32_t ta) {
     const uint32_t a = Div255((sp >> 24) * ta);
     if (a == 0) return dp;
-    return Over(dp, Div255((sp & 0xFF) * t0), Div255(((sp >> 8) & 0xFF) * t1), Div255(((sp >> 16) & 0xFF) * t2), a);
+    const uint32_t c0 = Div255((sp & 0xFF) * t0), c1 = Div255(((sp >> 8) & 0xFF) * t1), c2 = Div255(((sp >> 16) & 0xFF) * t2);
+    if (a == 255) return c0 | c1 << 8 | c2 << 16 | 0xFF000000u;  // what Over gives, sooner
+    return Over(dp, c0, c1, c2, a);
 }
 
 VOLLEY_WIDE void FillRow(uint32_t* __restrict d, int n, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t a) {
@@ -247,6 +249,7 @@ void Resample(const uint32_t* texels, int pitch, const SDL_Rect& src, int dw, in
                 Sum& s = row[size_t(i)];
                 for (int q = 0; q < th.count; ++q) {
                     const uint32_t p = line[th.first + q];
+                    if ((p >> 24) == 0) continue;  // adds nothing (text is mostly clear)
                     const float a = float(p >> 24) * wv * WeightAt(th, q);
                     s.r += float(p & 0xFF) * a;
                     s.g += float((p >> 8) & 0xFF) * a;
