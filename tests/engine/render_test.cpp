@@ -679,4 +679,52 @@ TEST(RenderWindow, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraw
     }
 }
 
+// A texture changed again and again makes a new drawn copy each time; the old ones let go must
+// not pile up in the copies' budget, or every copy would be made again every frame (and a
+// sprite nobody touched be redrawn every frame).
+TEST(RenderWindow, ATextureChangedEveryFrameLeavesTheCopiesOfOthersAlone) {
+    OffscreenVideo video;
+    EngineOptions o;
+    o.video = EngineOptions::Video::Window;
+    o.renderer = RendererKind::Software;
+    testing_support::FrameDriver driver(o);
+    Renderer* r = driver.engine().renderer();
+    if (!r || !r->window() || r->kind() != RendererKind::Software) GTEST_SKIP() << "no offscreen software window";
+    auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -10});
+    cam->backgroundColor = kBackground;
+    auto sprite = [](std::shared_ptr<Texture> t, Vec3 at) {
+        auto* o = SceneObject::Create("Sprite");
+        o->transform().SetPosition(at);
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->sprite = Sprite::Create(std::move(t), {}, {0.5f, 0.5f}, 100);
+        return s;
+    };
+    // Big enough that a hundred or so lost counts pass the budget.
+    std::shared_ptr<Texture> changing = Texture::Create(720, 640, kRed);
+    sprite(changing, {0, 3.2f, 0});
+    sprite(Texture::Create(64, 64, kBlue), {0, -4, 0});
+    driver.Frame();
+    SDL_Surface* surface = SDL_GetWindowSurface(r->window());
+    ASSERT_NE(surface, nullptr);
+    // A scribble on the untouched sprite (the first of its pixels found).
+    uint32_t* inside = nullptr;
+    for (int y = 0; y < surface->h && !inside; ++y)
+        for (int x = 0; x < surface->w && !inside; ++x) {
+            uint32_t* p = static_cast<uint32_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch / 4) + size_t(x);
+            if ((*p & 0xFFFFFFu) == 0x0000FFu) inside = p;
+        }
+    ASSERT_NE(inside, nullptr) << "the blue sprite is not shown";
+    const uint32_t blue = *inside;
+    for (int frame = 0; frame < 150; ++frame) {
+        changing->SetPixel(frame % 720, 10, Color{0, frame % 2 ? 1.f : 0.f, 0, 1});
+        *inside = 0xFF123456u;
+        driver.Frame();
+        ASSERT_EQ(*inside, 0xFF123456u) << "the untouched sprite was drawn again at frame " << frame;
+    }
+    r->RedrawAll();
+    r->Render();
+    EXPECT_EQ(*inside, blue);
+}
+
 }  // namespace

@@ -172,6 +172,9 @@ size_t RenderContext::PrescaleHash::operator()(const PrescaleKey& k) const {
 void RenderContext::DropPrescaled(SDL_Texture* source) {
     for (auto it = prescaled_.begin(); it != prescaled_.end();) {
         if (!source || it->first.source == source) {
+            // Counted off as they go: a count left high would drop every copy every frame.
+            const size_t n = size_t(it->first.dw) * size_t(it->first.dh);
+            prescaledPixels_ -= std::min(prescaledPixels_, n);
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = prescaled_.erase(it);
         } else {
