@@ -7,7 +7,8 @@
 // measured in turn. The field is the game bench's full field (63 cells, 50 balls in flight,
 // HUD), drawn every frame. Counters:
 //   BM_ClearPresent/KIND  cpu_ms   process CPU per frame of a window with nothing to draw: the
-//                                  renderer's clear and present (streaming: and its upload)
+//                                  renderer's clear and present of the whole window (streaming:
+//                                  and its upload)
 //   BM_PlayFrame/KIND     cpu_ms   process CPU per engine frame of play, drawn in the window
 //                         x_clear  its ratio to BM_ClearPresent of the same kind
 // The label names the renderer the window got (SDL's name and the engine's kind).
@@ -58,7 +59,12 @@ void BM_ClearPresent(benchmark::State& state, RendererKind kind) {
         return;
     }
     const double begin = CpuSeconds();
-    for (auto _ : state) eng.renderer()->Render();
+    // Drawn and presented whole every time: a software window left to itself would redraw and
+    // present nothing, its frame never changing.
+    for (auto _ : state) {
+        eng.renderer()->RedrawAll();
+        eng.renderer()->Render();
+    }
     g_clearPresent[kind] = (CpuSeconds() - begin) / double(state.iterations());
     state.counters["cpu_ms"] = g_clearPresent[kind] * 1000;
     state.SetLabel(Label(eng));

@@ -1,10 +1,11 @@
-// The window compositor's pixel loops: blending with tints, covering copies, fills, clipping
-// and the see-through row ends.
+// The window compositor's pixel loops: blending with tints, covering copies, fills, clipping,
+// the see-through row ends, and turned (mapped) blits.
 #include "engine/render/pixel_blit.hpp"
 
-#include <SDL_render.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -150,6 +151,148 @@ TEST(PixelResampleTest, AShrinkKeepsThinStrokesAndClearEdgesAndAGrowTakesTheNear
     std::vector<uint32_t> grown(4);
     Resample(row, 2, {0, 0, 2, 1}, 4, 1, SDL_FLIP_HORIZONTAL, grown.data());
     EXPECT_EQ(grown, (std::vector<uint32_t>{row[1], row[1], row[0], row[0]}));
+}
+
+}  // namespace
+
+namespace {
+
+// A w x h source with every texel different and a spread of alphas (clear, partial, full).
+std::vector<uint32_t> Checker(int w, int h) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = (x + y) % 4 == 0 ? 0u : (x * 3 + y) % 3 == 0 ? 140u : 255u;
+            px[size_t(y * w + x)] = Word(a, uint32_t(x * 25), uint32_t(y * 30), uint32_t(200 - x * 10 - y * 5));
+        }
+    return px;
+}
+
+// Source over destination in floating point, each byte on its own: what a mapped blit must
+// give a pixel whose centre lands on texel s.
+uint32_t ReferenceOver(uint32_t d, uint32_t s, const Tint& t) {
+    const double a = double(s >> 24) / 255 * double(t.a) / 255;
+    const uint32_t tints[3] = {t.c0, t.c1, t.c2};
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double sc = double((s >> (8 * i)) & 0xFF) * double(tints[i]) / 255;
+        const double dc = double((d >> (8 * i)) & 0xFF);
+        out |= uint32_t(std::lround(sc * a + dc * (1 - a))) << (8 * i);
+    }
+    const double da = double(d >> 24) / 255;
+    return out | uint32_t(std::lround((a + da * (1 - a)) * 255)) << 24;
+}
+
+// The map that draws a w x h source turned by degrees about its centre, scaled, at (cx, cy),
+// as SourceMap (target back to source).
+SourceMap Turned(double degrees, double sx, double sy, double shear, int w, int h, double cx, double cy) {
+    const double r = degrees * 3.14159265358979 / 180, cs = std::cos(r), sn = std::sin(r);
+    // Forward: p = R * (S * (q - centre) + shear) + at
+    const double f00 = cs * sx, f01 = cs * shear * sy - sn * sy, f10 = sn * sx, f11 = sn * shear * sy + cs * sy;
+    const double det = f00 * f11 - f01 * f10;
+    SourceMap m;
+    m.a = f11 / det;
+    m.c = -f01 / det;
+    m.b = -f10 / det;
+    m.d = f00 / det;
+    // (cx, cy) maps to the source centre.
+    m.tx = w / 2.0 - (m.a * cx + m.c * cy);
+    m.ty = h / 2.0 - (m.b * cx + m.d * cy);
+    return m;
+}
+
+TEST(PixelMappedBlitTest, EveryPixelWhoseCentreLandsOnATexelBlendsThatTexelAndNoOtherChanges) {
+    struct Case {
+        const char* what;
+        double degrees, sx, sy, shear, cx, cy;
+        SDL_Rect clip;
+        Tint tint;
+    };
+    const Case cases[] = {
+        {"a quarter turn", 90, 1, 1, 0, 20.3, 20.2, kAll, {}},
+        {"turned a little", 10, 1, 1, 0, 20, 20, kAll, {}},
+        {"turned and shrunk", 37, 0.7, 0.7, 0, 19.3, 21.6, kAll, {}},
+        {"grown unevenly and sheared", -65, 2.1, 1.4, 0.4, 20, 20, kAll, {}},
+        {"mirrored", 200, -1.2, 1, 0, 20, 20, kAll, {}},
+        {"tinted and faded", 30, 1.5, 1.5, 0, 20, 20, kAll, {255, 90, 10, 160}},
+        {"inside a clip", 45, 2, 2, 0, 20, 20, {12, 5, 11, 17}, {}},
+        {"hanging off the target's corner", 120, 2.5, 2.5, 0, 2, 37, kAll, {}},
+    };
+    constexpr int kW = 9, kH = 7, kSize = 40;
+    const std::vector<uint32_t> src = Checker(kW, kH);
+    for (const Case& c : cases) {
+        const SourceMap m = Turned(c.degrees, c.sx, c.sy, c.shear, kW, kH, c.cx, c.cy);
+        Canvas canvas(kSize, kSize, 0);
+        for (int i = 0; i < kSize * kSize; ++i) canvas.px[size_t(i)] = Word(255, uint32_t(i % 251), 90, uint32_t(i % 13 * 19));
+        const std::vector<uint32_t> before = canvas.px;
+        BlitMapped(canvas.target, c.clip, {-5, -5, kSize + 10, kSize + 10}, src.data(), kW, kW, kH, m, c.tint);
+        int drawn = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const double u = m.a * (x + 0.5) + m.c * (y + 0.5) + m.tx, v = m.b * (x + 0.5) + m.d * (y + 0.5) + m.ty;
+                // A centre on a texel edge may round either way.
+                auto onEdge = [](double t) { return std::fabs(t - std::round(t)) < 1e-6; };
+                if (onEdge(u) || onEdge(v)) continue;
+                const bool inClip = x >= c.clip.x && y >= c.clip.y && x < c.clip.x + c.clip.w && y < c.clip.y + c.clip.h;
+                const uint32_t old = before[size_t(y * kSize + x)];
+                uint32_t want = old;
+                if (inClip && u >= 0 && v >= 0 && u < kW && v < kH) {
+                    want = ReferenceOver(old, src[size_t(int(v) * kW + int(u))], c.tint);
+                    ++drawn;
+                }
+                EXPECT_TRUE(Near(canvas.at(x, y), want)) << c.what << " at " << x << "," << y;
+            }
+        EXPECT_GT(drawn, 0) << c.what;
+    }
+}
+
+TEST(PixelMappedBlitTest, ATurnedQuadCoversWhatSdlsTriangleFillerCovers) {
+    // SDL's software renderer draws the same turned sprite as two triangles; the two may part
+    // only along the edges. (SDL picks texels half a texel off the pixel centres, where the
+    // upright blits pick them; so the sprite is of one colour here.)
+    constexpr int kW = 12, kH = 10, kSize = 48;
+    const std::vector<uint32_t> src(size_t(kW * kH), Word(255, 200, 120, 40));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    ASSERT_NE(tex, nullptr);
+    SDL_UpdateTexture(tex, nullptr, src.data(), kW * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+
+    const double degrees = 33, scale = 2.5, cx = 24, cy = 23;
+    const SourceMap m = Turned(degrees, scale, scale, 0, kW, kH, cx, cy);
+    // The source's corners on the target: the forward map of the map above.
+    const double r = degrees * 3.14159265358979 / 180;
+    auto at = [&](double u, double v) {
+        const double x = (u - kW / 2.0) * scale, y = (v - kH / 2.0) * scale;
+        return SDL_FPoint{float(cx + std::cos(r) * x - std::sin(r) * y), float(cy + std::sin(r) * x + std::cos(r) * y)};
+    };
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex v[4] = {{at(0, 0), white, {0, 0}}, {at(kW, 0), white, {1, 0}}, {at(0, kH), white, {0, 1}},
+                             {at(kW, kH), white, {1, 1}}};
+    const int indices[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_EQ(SDL_RenderGeometry(sdl, tex, v, 4, indices, 6), 0);
+    SDL_RenderFlush(sdl);
+
+    Canvas ours(kSize, kSize, Word(255, 0, 0, 0));
+    BlitMapped(ours.target, kAll, {0, 0, kSize, kSize}, src.data(), kW, kW, kH, m, {});
+    int covered = 0, differ = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const uint32_t theirs = static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] | 0xFF000000u;
+            covered += ours.at(x, y) != Word(255, 0, 0, 0);
+            differ += theirs != ours.at(x, y);
+        }
+    EXPECT_GT(covered, kW * kH * 5);
+    // Edge pixels only: a sliver of the picture, not whole texels inside it.
+    EXPECT_LT(differ, covered / 8) << differ << " of " << covered;
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/input.hpp"
 #include "engine/log.hpp"
@@ -531,22 +533,25 @@ TEST_F(RenderTest, MissingFontLogsOneErrorNamingThePackageAndSkipsText) {
     EXPECT_EQ(At(img, {360, 640}), Hex(kRed));
 }
 
+// Windows on SDL's offscreen video driver while one lives.
+struct OffscreenVideo {
+    std::string saved;
+    bool had;
+    OffscreenVideo() : had(std::getenv("SDL_VIDEODRIVER") != nullptr) {
+        if (had) saved = std::getenv("SDL_VIDEODRIVER");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    ~OffscreenVideo() {
+        if (had)
+            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+};
+
 // A window on SDL's offscreen video driver: events become input, captures stay 720x1280.
 TEST(RenderWindow, EventsBecomeInputAndAppEventsAndCapturesAreDesignSized) {
-    struct OffscreenVideo {
-        std::string saved;
-        bool had;
-        OffscreenVideo() : had(std::getenv("SDL_VIDEODRIVER") != nullptr) {
-            if (had) saved = std::getenv("SDL_VIDEODRIVER");
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        }
-        ~OffscreenVideo() {
-            if (had)
-                setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-            else
-                unsetenv("SDL_VIDEODRIVER");
-        }
-    } video;
+    OffscreenVideo video;
     EngineOptions o;
     o.video = EngineOptions::Video::Window;
     {
@@ -608,6 +613,118 @@ TEST(RenderWindow, EventsBecomeInputAndAppEventsAndCapturesAreDesignSized) {
         driver.Frame();
         EXPECT_TRUE(driver.engine().quitRequested());
     }
+}
+
+// A software window redraws and presents only where its frame changed; after every kind of
+// change it holds what drawing it whole gives.
+TEST(RenderWindow, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraws) {
+    OffscreenVideo video;
+    EngineOptions o;
+    o.video = EngineOptions::Video::Window;
+    o.renderer = RendererKind::Software;
+    testing_support::FrameDriver driver(o);
+    Renderer* r = driver.engine().renderer();
+    if (!r || !r->window() || r->kind() != RendererKind::Software) GTEST_SKIP() << "no offscreen software window";
+    auto shown = [&] {
+        SDL_Surface* s = SDL_GetWindowSurface(r->window());
+        std::vector<uint32_t> px;
+        for (int y = 0; y < s->h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            px.insert(px.end(), row, row + s->w);
+        }
+        return px;
+    };
+    auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -10});
+    cam->backgroundColor = kBackground;
+    // Sprites of one shared texture (changed in place below), turned, tinted, overlapping.
+    std::shared_ptr<Texture> shared = Texture::Create(8, 8, kGreen);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 8; ++i) {
+        auto* o = SceneObject::Create("Sprite");
+        o->transform().SetPosition({float(i % 4) - 1.5f, float(i / 4) - 0.5f, 0});
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->sprite = Sprite::Create(i % 2 ? shared : Texture::Create(6, 10, i % 3 ? kRed : kBlue), {}, {0.5f, 0.5f}, 4);
+        s->rotation = float(i * 25);
+        s->color = Color{1, 1, 1, i % 3 == 0 ? 0.6f : 1.f};
+        sprites.push_back(s);
+    }
+    driver.Frame();
+    // A scribble far from every change: a frame redrawn only where it changed leaves it.
+    SDL_Surface* surface = SDL_GetWindowSurface(r->window());
+    ASSERT_NE(surface, nullptr);
+    static_cast<uint32_t*>(surface->pixels)[0] = 0xFF123456u;
+    sprites[0]->transform().SetPosition({-1.4f, -0.5f, 0});
+    driver.Frame();
+    EXPECT_EQ(static_cast<uint32_t*>(surface->pixels)[0], 0xFF123456u) << "the whole window was redrawn";
+    r->RedrawAll();
+    r->Render();
+    EXPECT_NE(static_cast<uint32_t*>(surface->pixels)[0], 0xFF123456u);
+
+    for (int frame = 0; frame < 24; ++frame) {
+        SpriteRenderer* s = sprites[size_t(frame * 5 % 8)];
+        switch (frame % 6) {
+            case 0: s->transform().SetPosition(s->transform().position() + Vec3{0.13f, 0.07f, 0}); break;
+            case 1: s->rotation += 10; break;
+            case 2: s->color.a = s->color.a < 1 ? 1.f : 0.4f; break;
+            case 3: shared->SetPixel(frame % 8, 3, Color{1, 1, 0, 1}); break;  // the same texture, new pixels
+            case 4: s->SetEnabled(!s->enabled()); break;
+            case 5: s->sortingOrder = frame; break;
+        }
+        driver.Frame();
+        const std::vector<uint32_t> tracked = shown();
+        r->RedrawAll();
+        r->Render();
+        ASSERT_EQ(tracked, shown()) << "frame " << frame << " (change " << frame % 6 << ")";
+    }
+}
+
+// A texture changed again and again makes a new drawn copy each time; the old ones let go must
+// not pile up in the copies' budget, or every copy would be made again every frame (and a
+// sprite nobody touched be redrawn every frame).
+TEST(RenderWindow, ATextureChangedEveryFrameLeavesTheCopiesOfOthersAlone) {
+    OffscreenVideo video;
+    EngineOptions o;
+    o.video = EngineOptions::Video::Window;
+    o.renderer = RendererKind::Software;
+    testing_support::FrameDriver driver(o);
+    Renderer* r = driver.engine().renderer();
+    if (!r || !r->window() || r->kind() != RendererKind::Software) GTEST_SKIP() << "no offscreen software window";
+    auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -10});
+    cam->backgroundColor = kBackground;
+    auto sprite = [](std::shared_ptr<Texture> t, Vec3 at) {
+        auto* o = SceneObject::Create("Sprite");
+        o->transform().SetPosition(at);
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->sprite = Sprite::Create(std::move(t), {}, {0.5f, 0.5f}, 100);
+        return s;
+    };
+    // Big enough that a hundred or so lost counts pass the budget.
+    std::shared_ptr<Texture> changing = Texture::Create(720, 640, kRed);
+    sprite(changing, {0, 3.2f, 0});
+    sprite(Texture::Create(64, 64, kBlue), {0, -4, 0});
+    driver.Frame();
+    SDL_Surface* surface = SDL_GetWindowSurface(r->window());
+    ASSERT_NE(surface, nullptr);
+    // A scribble on the untouched sprite (the first of its pixels found).
+    uint32_t* inside = nullptr;
+    for (int y = 0; y < surface->h && !inside; ++y)
+        for (int x = 0; x < surface->w && !inside; ++x) {
+            uint32_t* p = static_cast<uint32_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch / 4) + size_t(x);
+            if ((*p & 0xFFFFFFu) == 0x0000FFu) inside = p;
+        }
+    ASSERT_NE(inside, nullptr) << "the blue sprite is not shown";
+    const uint32_t blue = *inside;
+    for (int frame = 0; frame < 150; ++frame) {
+        changing->SetPixel(frame % 720, 10, Color{0, frame % 2 ? 1.f : 0.f, 0, 1});
+        *inside = 0xFF123456u;
+        driver.Frame();
+        ASSERT_EQ(*inside, 0xFF123456u) << "the untouched sprite was drawn again at frame " << frame;
+    }
+    r->RedrawAll();
+    r->Render();
+    EXPECT_EQ(*inside, blue);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ constexpr size_t kPrescaleBudgetPixels = size_t(16) << 20;
 }  // namespace
 
 void RenderContext::BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale, const pixels::Target& direct,
-                               bool redLow) {
+                               bool redLow, bool track) {
     sdl_ = sdl;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -146,6 +146,8 @@ void RenderContext::BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool pr
     if (frame.scale != prescaleScale_ || copiesDirect_ != bool(direct_)) DropPrescaled(nullptr);
     copiesDirect_ = bool(direct_);
     prescaleScale_ = frame.scale;
+    changed_.clear();
+    if (direct_) frameOps_.Begin(direct_, !track);
     if (frameNumber_ % kPrescaleIdleFrames == 0 || prescaledPixels_ > kPrescaleBudgetPixels) {
         const bool all = prescaledPixels_ > kPrescaleBudgetPixels;
         for (auto it = prescaled_.begin(); it != prescaled_.end();) {
@@ -170,6 +172,9 @@ size_t RenderContext::PrescaleHash::operator()(const PrescaleKey& k) const {
 void RenderContext::DropPrescaled(SDL_Texture* source) {
     for (auto it = prescaled_.begin(); it != prescaled_.end();) {
         if (!source || it->first.source == source) {
+            // Counted off as they go: a count left high would drop every copy every frame.
+            const size_t n = size_t(it->first.dw) * size_t(it->first.dh);
+            prescaledPixels_ -= std::min(prescaledPixels_, n);
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = prescaled_.erase(it);
         } else {
@@ -209,13 +214,9 @@ const RenderContext::PrescaledCopy* RenderContext::Prescaled(const SDL_Rect& src
     const Uint32 format = renderer_->textureFormat();
     if (format != SDL_PIXELFORMAT_RGBA32)
         SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_RGBA32, rgba.data(), dw * 4, format, rgba.data(), dw * 4);
-    PrescaledCopy copy{nullptr, {}, {}, frameNumber_, opaque};
+    PrescaledCopy copy{nullptr, {}, frameNumber_, opaque};
     if (direct_) {
-        copy.pixels = std::move(rgba);
-        if (!opaque) {
-            copy.spans.resize(size_t(dh));
-            pixels::Spans(copy.pixels.data(), dw, dh, copy.spans.data());
-        }
+        copy.pixels = pixels::MakeSource(dw, dh, std::move(rgba), opaque);
     } else {
         copy.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, dw, dh);
         if (!copy.texture) return nullptr;
@@ -241,13 +242,34 @@ void RenderContext::BeforeDraw(const SDL_Rect* covered) {
     if (!pendingFills_.empty()) {
         const SDL_Rect all{0, 0, direct_.width, direct_.height};
         for (const auto& [rect, color] : pendingFills_)
-            if (!covered || !Contains(*covered, rect)) pixels::Fill(direct_, all, rect, color);
+            if (!covered || !Contains(*covered, rect)) {
+                pixels::DrawOp op;
+                op.kind = pixels::DrawOp::Kind::Fill;
+                op.rect = rect;
+                op.clip = all;
+                op.tint = color;
+                frameOps_.Add(std::move(op));
+            }
         pendingFills_.clear();
     }
     if (sdlQueued_) {
         SDL_RenderFlush(sdl_);
         sdlQueued_ = false;
     }
+}
+
+void RenderContext::BeforeSdlDraw() {
+    BeforeDraw(nullptr);
+    // SDL draws into the window too: what is recorded goes first, and the frame is drawn whole.
+    if (direct_) frameOps_.Interrupt();
+    sdlQueued_ = true;
+}
+
+void RenderContext::Emit(pixels::DrawOp op) { frameOps_.Add(std::move(op)); }
+
+void RenderContext::EndFrame() {
+    BeforeDraw(nullptr);
+    if (direct_) changed_ = frameOps_.Finish();
 }
 
 pixels::Tint RenderContext::TintOf(SDL_Color c) const {
@@ -337,21 +359,28 @@ bool SameColor(const SDL_Color& x, const SDL_Color& y) { return x.r == y.r && x.
 // A quad as the drawables lay it out: triangles (v0, v1, v2) and (v2, v1, v3), v0-v1 one edge and
 // v0-v2 the other. Upright (axis-aligned in position and texture, one colour, whole texels) it
 // goes out as one blit: SDL's software triangle filler costs several times its blitter.
-bool RenderContext::BlitQuad(size_t at, bool draw) {
+bool RenderContext::QuadCorners(size_t at, int (&q)[4]) const {
     const int* k = indices_.data() + at;
-    // v0 the corner, v1 and v2 its neighbours, v3 the opposite corner. The widgets lay quads out
-    // as a ring, (v0, v1, v3) and (v0, v3, v2); those blit only when we composite ourselves, so
-    // headless frames stay drawn as they were.
-    int i1 = k[1], i2 = k[2], i3 = k[5];
-    if (k[3] == k[2] && k[4] == k[1]) {
-    } else if (direct_ && k[3] == k[0] && k[4] == k[2]) {
-        i2 = k[5];
-        i3 = k[2];
-    } else {
-        return false;
+    // The widgets lay quads out as a ring, (v0, v1, v3) and (v0, v3, v2); those blit only when
+    // we composite ourselves, so headless frames stay drawn as they were.
+    q[0] = k[0];
+    q[1] = k[1];
+    q[2] = k[2];
+    q[3] = k[5];
+    if (k[3] == k[2] && k[4] == k[1]) return true;
+    if (direct_ && k[3] == k[0] && k[4] == k[2]) {
+        q[2] = k[5];
+        q[3] = k[2];
+        return true;
     }
-    const SDL_Vertex &v0 = vertices_[size_t(k[0])], &v1 = vertices_[size_t(i1)], &v2 = vertices_[size_t(i2)],
-                     &v3 = vertices_[size_t(i3)];
+    return false;
+}
+
+bool RenderContext::BlitQuad(size_t at, bool draw) {
+    int q[4];
+    if (!QuadCorners(at, q)) return false;
+    const SDL_Vertex &v0 = vertices_[size_t(q[0])], &v1 = vertices_[size_t(q[1])], &v2 = vertices_[size_t(q[2])],
+                     &v3 = vertices_[size_t(q[3])];
     if (v0.position.y != v1.position.y || v2.position.y != v3.position.y || v0.position.x != v2.position.x ||
         v1.position.x != v3.position.x)
         return false;
@@ -367,7 +396,12 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
             SDL_Rect covered{};
             const bool covers = v0.color.a == 255 && SDL_IntersectRect(&at, &clip_, &covered);
             BeforeDraw(covers ? &covered : nullptr);
-            pixels::Fill(direct_, clip_, at, TintOf(v0.color));
+            pixels::DrawOp op;
+            op.kind = pixels::DrawOp::Kind::Fill;
+            op.rect = at;
+            op.clip = clip_;
+            op.tint = TintOf(v0.color);
+            Emit(std::move(op));
             return true;
         }
         SDL_SetRenderDrawColor(sdl_, v0.color.r, v0.color.g, v0.color.b, v0.color.a);
@@ -400,8 +434,13 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
                 SDL_Rect covered{};
                 const bool covers = copy->opaque && v0.color.a == 255 && SDL_IntersectRect(&at, &clip_, &covered);
                 BeforeDraw(covers ? &covered : nullptr);
-                pixels::Blit(direct_, clip_, at.x, at.y, copy->pixels.data(), at.w, at.w, at.h, TintOf(v0.color),
-                             copy->opaque, copy->spans.empty() ? nullptr : copy->spans.data());
+                pixels::DrawOp op;
+                op.kind = pixels::DrawOp::Kind::Blit;
+                op.rect = at;
+                op.clip = clip_;
+                op.tint = TintOf(v0.color);
+                op.source = copy->pixels;
+                Emit(std::move(op));
                 return true;
             }
         } else {
@@ -442,6 +481,79 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
     return true;
 }
 
+bool RenderContext::MappedQuad(size_t at, bool draw) {
+    if (!direct_ || !batchTexture_ || !batchSource_ || textureWidth_ <= 0 || textureHeight_ <= 0) return false;
+    int q[4];
+    if (!QuadCorners(at, q)) return false;
+    const SDL_Vertex* v[4] = {&vertices_[size_t(q[0])], &vertices_[size_t(q[1])], &vertices_[size_t(q[2])],
+                              &vertices_[size_t(q[3])]};
+    for (int n = 1; n < 4; ++n)
+        if (!SameColor(v[0]->color, v[n]->color)) return false;
+    const double tw = textureWidth_, th = textureHeight_;
+    double px[4], py[4], tu[4], tv[4];
+    for (int n = 0; n < 4; ++n) {
+        px[n] = v[n]->position.x;
+        py[n] = v[n]->position.y;
+        tu[n] = v[n]->tex_coord.x * tw;
+        tv[n] = v[n]->tex_coord.y * th;
+    }
+    // A parallelogram on the target over an upright rectangle of whole texels.
+    auto near = [](double x, double y, double eps) { return std::fabs(x - y) <= eps; };
+    if (!near(px[3], px[1] + px[2] - px[0], 0.01) || !near(py[3], py[1] + py[2] - py[0], 0.01) ||
+        !near(tu[3], tu[1] + tu[2] - tu[0], 1e-3) || !near(tv[3], tv[1] + tv[2] - tv[0], 1e-3))
+        return false;
+    const double du1 = tu[1] - tu[0], dv1 = tv[1] - tv[0], du2 = tu[2] - tu[0], dv2 = tv[2] - tv[0];
+    if (!((near(dv1, 0, 1e-3) && near(du2, 0, 1e-3)) || (near(du1, 0, 1e-3) && near(dv2, 0, 1e-3)))) return false;
+    const double u0 = std::min({tu[0], tu[1], tu[2]}), u1 = std::max({tu[0], tu[1], tu[2]});
+    const double t0 = std::min({tv[0], tv[1], tv[2]}), t1 = std::max({tv[0], tv[1], tv[2]});
+    if (!NearInteger(float(u0)) || !NearInteger(float(u1)) || !NearInteger(float(t0)) || !NearInteger(float(t1)))
+        return false;
+    const double det = du1 * dv2 - du2 * dv1;
+    if (std::fabs(det) < 1e-6) return false;
+    if (v[0]->color.a == 0) return true;  // nothing to draw
+    // m: texel offsets from v0 to target offsets from v0.
+    const double i00 = dv2 / det, i01 = -du2 / det, i10 = -dv1 / det, i11 = du1 / det;
+    const double dx1 = px[1] - px[0], dy1 = py[1] - py[0], dx2 = px[2] - px[0], dy2 = py[2] - py[0];
+    const double m00 = dx1 * i00 + dx2 * i10, m01 = dx1 * i01 + dx2 * i11;
+    const double m10 = dy1 * i00 + dy2 * i10, m11 = dy1 * i01 + dy2 * i11;
+    const SDL_Rect src{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)), int(std::lround(t1 - t0))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    // The copy is made at the size the texels are drawn at, averaged like an upright quad's.
+    const long dw = std::max(1L, std::lround(src.w * std::hypot(m00, m10)));
+    const long dh = std::max(1L, std::lround(src.h * std::hypot(m01, m11)));
+    if (dw > 4096 || dh > 4096) return false;
+    if (!draw) return true;
+    const PrescaledCopy* copy = Prescaled(src, int(dw), int(dh), 0);
+    if (!copy || !copy->pixels) return false;
+    // Copy pixel c to target: o + a c, then back again for the target pixels' centres.
+    const double kx = double(src.w) / double(dw), ky = double(src.h) / double(dh);
+    const double a00 = m00 * kx, a01 = m01 * ky, a10 = m10 * kx, a11 = m11 * ky;
+    const double ox = px[0] + m00 * (src.x - tu[0]) + m01 * (src.y - tv[0]);
+    const double oy = py[0] + m10 * (src.x - tu[0]) + m11 * (src.y - tv[0]);
+    const double adet = a00 * a11 - a01 * a10;
+    if (std::fabs(adet) < 1e-12) return false;
+    pixels::SourceMap map;
+    map.a = a11 / adet;
+    map.c = -a01 / adet;
+    map.b = -a10 / adet;
+    map.d = a00 / adet;
+    map.tx = -(map.a * ox + map.c * oy);
+    map.ty = -(map.b * ox + map.d * oy);
+    const double x0 = std::floor(std::min({px[0], px[1], px[2], px[3]})), x1 = std::ceil(std::max({px[0], px[1], px[2], px[3]}));
+    const double y0 = std::floor(std::min({py[0], py[1], py[2], py[3]})), y1 = std::ceil(std::max({py[0], py[1], py[2], py[3]}));
+    if (x1 - x0 > 1e6 || y1 - y0 > 1e6) return false;
+    BeforeDraw(nullptr);
+    pixels::DrawOp op;
+    op.kind = pixels::DrawOp::Kind::Mapped;
+    op.rect = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    op.clip = clip_;
+    op.tint = TintOf(v[0]->color);
+    op.map = map;
+    op.source = copy->pixels;
+    Emit(std::move(op));
+    return true;
+}
+
 void RenderContext::FlushAsBlits() {
     if (batchTexture_ && SDL_QueryTexture(batchTexture_, nullptr, nullptr, &textureWidth_, &textureHeight_) != 0)
         textureWidth_ = textureHeight_ = 0;
@@ -460,6 +572,10 @@ void RenderContext::FlushAsBlits() {
             drawRest();  // a blit must not pass triangles queued before it
             BlitQuad(i, true);
             continue;
+        }
+        if (direct_ && MappedQuad(i, false)) {
+            drawRest();
+            if (MappedQuad(i, true)) continue;
         }
         rest.insert(rest.end(), indices_.begin() + long(i), indices_.begin() + long(i + 6));
     }

@@ -14,6 +14,7 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/render/frame_ops.hpp"
 #include "engine/render/pixel_blit.hpp"
 
 namespace engine {
@@ -98,17 +99,25 @@ private:
     explicit RenderContext(Renderer& r) : renderer_(&r) {}
     // prescale: scaled upright quads blit from copies made at their drawn size (a window on a
     // software renderer, where SDL's scaled blend costs several times an unscaled one). direct:
-    // the window's pixels, which upright quads and fills are then composited into by our own
-    // code (empty: everything through SDL).
+    // the window's pixels, which quads and fills are then composited into by our own code
+    // (empty: everything through SDL). track: the window keeps its pixels between frames, so
+    // the frame redraws only where it differs from the last one.
     void BeginFrame(SDL_Renderer* sdl, const FrameMap& frame, bool prescale, const pixels::Target& direct = {},
-                    bool redLow = false);
+                    bool redLow = false, bool track = false);
     // Fills a rectangle of target pixels with an opaque colour, ignoring the clip. Compositing
     // directly, the fill waits for the next draw, which drops it when it covers it (the clear
     // under a camera's background under an opaque picture costs nothing).
     void FillOpaque(const SDL_Rect& rect, SDL_Color color);
-    // Whatever still waits goes out (the end of a frame).
-    void EndFrame() { BeforeDraw(nullptr); }
+    // Whatever still waits goes out (the end of a frame); compositing directly, the recorded
+    // frame is drawn where it changed.
+    void EndFrame();
     bool direct() const { return bool(direct_); }
+    // Compositing directly: the window's rectangles the last frame changed, and whether it was
+    // drawn whole.
+    const std::vector<SDL_Rect>& changed() const { return changed_; }
+    bool drewWhole() const { return frameOps_.wasFull(); }
+    // The next direct frame is drawn whole: the window's pixels were drawn or shown otherwise.
+    void RedrawAll() { frameOps_.Forget(); }
     void BeginView(const Camera* camera, const Affine2D& worldToPixels, const SDL_Rect& viewport);
     // Clip in screen pixels (origin bottom-left), intersected with the view; false when empty.
     bool SetClip(const std::optional<Rect>& screenRect);
@@ -118,6 +127,13 @@ private:
     void FlushAsBlits();
     // Whether the six indices from firstIndex are an upright quad; when draw, blits it.
     bool BlitQuad(size_t firstIndex, bool draw);
+    // The corners of the quad at firstIndex (v0, its neighbours v1 and v2, the opposite v3) as
+    // vertex indices; false when the triangles are no quad of a known layout.
+    bool QuadCorners(size_t firstIndex, int (&corners)[4]) const;
+    // Compositing directly, a textured quad turned, scaled or sheared as one mapped blit from a
+    // copy at its drawn size; false when it is none (SDL draws it).
+    bool MappedQuad(size_t firstIndex, bool draw);
+    void Emit(pixels::DrawOp op);
     struct PrescaledCopy;
     // The batch texture's src rectangle scaled (and flipped) to w x h, made on first use: an SDL
     // texture, or when compositing directly the pixels in the target's order.
@@ -126,10 +142,7 @@ private:
     // overwrite with opaque pixels; null: nothing), and SDL draws queued before our own write
     // go out first, so the order holds.
     void BeforeDraw(const SDL_Rect* covered);
-    void BeforeSdlDraw() {
-        BeforeDraw(nullptr);
-        sdlQueued_ = true;
-    }
+    void BeforeSdlDraw();
     pixels::Tint TintOf(SDL_Color c) const;
     // Every pixel of the batch texture has full alpha (asked once per texture).
     bool BatchOpaque();
@@ -145,8 +158,7 @@ private:
     };
     struct PrescaledCopy {
         SDL_Texture* texture;  // null when compositing directly
-        std::vector<uint32_t> pixels;  // when compositing directly
-        std::vector<pixels::Span> spans;  // per row, what is not see-through
+        std::shared_ptr<const pixels::Source> pixels;  // when compositing directly
         uint64_t usedFrame;
         bool opaque;  // every pixel has full alpha
     };
@@ -178,6 +190,8 @@ private:
     bool copiesDirect_ = false;  // the prescaled copies hold pixels, not SDL textures
     bool sdlQueued_ = false;   // SDL draws were queued since our last own write
     std::vector<std::pair<SDL_Rect, pixels::Tint>> pendingFills_;
+    pixels::FrameOps frameOps_;
+    std::vector<SDL_Rect> changed_;
 };
 
 // Base of everything the renderer draws. Registered from construction to destruction; drawn

@@ -75,6 +75,15 @@ VOLLEY_WIDE void TintRow(uint32_t* __restrict d, const uint32_t* __restrict s, i
     }
 }
 
+// One texel over one pixel with the tint: the per-pixel form of the rows above.
+inline uint32_t TexelOver(uint32_t dp, uint32_t sp, uint32_t t0, uint32_t t1, uint32_t t2, uint32_t ta) {
+    const uint32_t a = Div255((sp >> 24) * ta);
+    if (a == 0) return dp;
+    const uint32_t c0 = Div255((sp & 0xFF) * t0), c1 = Div255(((sp >> 8) & 0xFF) * t1), c2 = Div255(((sp >> 16) & 0xFF) * t2);
+    if (a == 255) return c0 | c1 << 8 | c2 << 16 | 0xFF000000u;  // what Over gives, sooner
+    return Over(dp, c0, c1, c2, a);
+}
+
 VOLLEY_WIDE void FillRow(uint32_t* __restrict d, int n, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t a) {
     for (int i = 0; i < n; ++i) d[i] = Over(d[i], c0, c1, c2, a);
 }
@@ -108,6 +117,52 @@ void Blit(const Target& dst, const SDL_Rect& clip, int x, int y, const uint32_t*
             BlendRow(d + b, s + b, n, ta);
         else
             BlendTintRow(d + b, s + b, n, t0, t1, t2, ta);
+    }
+}
+
+namespace {
+constexpr double kOne = 4294967296.0;  // 1 in 32.32 fixed point
+}  // namespace
+
+void BlitMapped(const Target& dst, const SDL_Rect& clip, const SDL_Rect& bounds, const uint32_t* src, int srcPitch,
+                int w, int h, const SourceMap& m, const Tint& tint) {
+    if (!dst || !src || tint.a == 0 || w <= 0 || h <= 0) return;
+    int x = bounds.x, y = bounds.y, bw = bounds.w, bh = bounds.h, skipX = 0, skipY = 0;
+    if (!ClipBlock(dst, clip, x, y, bw, bh, skipX, skipY)) return;
+    const uint32_t t0 = tint.c0, t1 = tint.c1, t2 = tint.c2, ta = tint.a;
+    for (int j = y; j < y + bh; ++j) {
+        const double cy = j + 0.5;
+        const double u0 = m.c * cy + m.tx, v0 = m.d * cy + m.ty;
+        // The columns whose centres can land inside the block (one either side for rounding);
+        // each pixel still checks its own texel.
+        double lo = x, hi = x + bw;
+        auto narrow = [&](double start, double step, int size) {
+            // start + step * (i + 0.5) in [0, size)
+            if (step == 0) {
+                if (start < 0 || start >= size) hi = lo;
+                return;
+            }
+            double e0 = -start / step - 0.5, e1 = (size - start) / step - 0.5;
+            if (e0 > e1) std::swap(e0, e1);
+            lo = std::max(lo, std::floor(e0) - 1);
+            hi = std::min(hi, std::ceil(e1) + 2);
+        };
+        narrow(u0, m.a, w);
+        narrow(v0, m.b, h);
+        if (!(lo < hi)) continue;  // also when a step near zero sent the edges far away
+        // Along the row in 32.32 fixed point: a thousand steps drift by less than 1e-6 texel.
+        const int first = int(lo), last = int(hi);
+        const double cx = first + 0.5;
+        int64_t u = int64_t(std::floor((m.a * cx + u0) * kOne)), v = int64_t(std::floor((m.b * cx + v0) * kOne));
+        const int64_t du = int64_t(std::llround(m.a * kOne)), dv = int64_t(std::llround(m.b * kOne));
+        const uint64_t uEnd = uint64_t(w) << 32, vEnd = uint64_t(h) << 32;
+        uint32_t* row = dst.pixels + size_t(j) * size_t(dst.pitch);
+        for (int i = first; i < last; ++i, u += du, v += dv) {
+            // Unsigned: a point left of or above the block fails too.
+            if (uint64_t(u) >= uEnd || uint64_t(v) >= vEnd) continue;
+            const uint32_t sp = src[size_t(v >> 32) * size_t(srcPitch) + size_t(u >> 32)];
+            row[i] = TexelOver(row[i], sp, t0, t1, t2, ta);
+        }
     }
 }
 
@@ -194,6 +249,7 @@ void Resample(const uint32_t* texels, int pitch, const SDL_Rect& src, int dw, in
                 Sum& s = row[size_t(i)];
                 for (int q = 0; q < th.count; ++q) {
                     const uint32_t p = line[th.first + q];
+                    if ((p >> 24) == 0) continue;  // adds nothing (text is mostly clear)
                     const float a = float(p >> 24) * wv * WeightAt(th, q);
                     s.r += float(p & 0xFF) * a;
                     s.g += float((p >> 8) & 0xFF) * a;

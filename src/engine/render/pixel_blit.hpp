@@ -37,6 +37,18 @@ struct Span {
 void Blit(const Target& dst, const SDL_Rect& clip, int x, int y, const uint32_t* src, int srcPitch, int w, int h,
           const Tint& tint, bool opaque, const Span* spans = nullptr);
 
+// Where a target pixel's centre (x + 0.5, y + 0.5) lands in a source: u = a*x + c*y + tx,
+// v = b*x + d*y + ty (the inverse of the map that draws the source).
+struct SourceMap {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+// The w x h source block (pitch in words) drawn through a rotation, scale or shear: every pixel
+// of bounds inside clip whose centre maps into the block takes the nearest texel, blended as
+// Blit blends it.
+void BlitMapped(const Target& dst, const SDL_Rect& clip, const SDL_Rect& bounds, const uint32_t* src, int srcPitch,
+                int w, int h, const SourceMap& map, const Tint& tint);
+
 // The Span of each row of a w x h block (pitch w) into out[0..h).
 void Spans(const uint32_t* src, int w, int h, Span* out);
 

@@ -166,6 +166,7 @@ bool Renderer::OpenWindow(const RendererOptions& options) {
         }
     }
     Log::Info(std::string("Renderer: ") + RendererKindName(kind_));
+    keepsPixels_ = KeepsWindowPixels();
     SDL_StopTextInput();
     return true;
 }
@@ -269,6 +270,16 @@ std::vector<AppEvent> Renderer::PollEvents() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(AppEvent::FocusGained); break;
                     default: break;  // resizes: each frame is laid out at the window's size
                 }
+                // What the system shows may have lost pixels the window's surface still holds.
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED: RedrawAll(); break;
+                    default: break;
+                }
                 break;
             // Touches also arrive as synthetic mouse events; those are skipped.
             case SDL_MOUSEMOTION:
@@ -346,9 +357,29 @@ void Renderer::Render() {
         SDL_RenderClear(windowSdl_);
         SDL_RenderCopy(windowSdl_, frame_, nullptr, nullptr);
         SDL_RenderPresent(windowSdl_);
+    } else if (context_.direct() && !context_.drewWhole()) {
+        // Only what changed goes to the window; the software renderer's present would send all
+        // of its surface (and it does nothing else).
+        SDL_RenderFlush(sdl_);
+        const std::vector<SDL_Rect>& changed = context_.changed();
+        if (!changed.empty() && SDL_UpdateWindowSurfaceRects(window_, changed.data(), int(changed.size())) != 0) {
+            context_.RedrawAll();
+            SDL_RenderPresent(sdl_);
+        }
     } else {
         SDL_RenderPresent(sdl_);
     }
+}
+
+void Renderer::RedrawAll() { context_.RedrawAll(); }
+
+bool Renderer::KeepsWindowPixels() const {
+    // The drivers whose window surface is memory of ours that stays between presents.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (std::string_view kept : {"x11", "windows", "cocoa", "offscreen"})
+        if (kept == driver) return true;
+    return false;
 }
 
 void Renderer::DrawFrame(bool intoWindow) {
@@ -391,7 +422,7 @@ void Renderer::DrawFrame(bool intoWindow) {
         if (known && sameOrder && !SDL_MUSTLOCK(target) && target->pitch % 4 == 0)
             direct = {static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h};
     }
-    context_.BeginFrame(sdl_, frame, intoWindow, direct, redLow);
+    context_.BeginFrame(sdl_, frame, intoWindow, direct, redLow, direct && keepsPixels_);
     SDL_RenderSetClipRect(sdl_, nullptr);
     if (direct) {
         // The bars, then the frame: a camera's background or an opaque picture over all of
@@ -473,6 +504,7 @@ Image Renderer::ReadPixels() {
             return {};
         }
         DrawFrame(false);
+        context_.RedrawAll();
     }
     SDL_Rect all{0, 0, kWidth, kHeight};
     if (SDL_RenderReadPixels(sdl_, &all, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), kWidth * 4) != 0) {
@@ -499,6 +531,7 @@ Image Renderer::ReadWindow() {
         SDL_RenderCopy(windowSdl_, frame_, nullptr, nullptr);
     } else {
         SDL_SetRenderTarget(sdl_, nullptr);
+        context_.RedrawAll();
         DrawFrame(true);
     }
     if (windowSdl_) SDL_RenderSetLogicalSize(shown, 0, 0);

@@ -62,6 +62,9 @@ public:
     Image ReadPixels();
     // Headless: the frame; in a window: the window as shown, at its size, bars included.
     bool CapturePng(const std::string& path);
+    // The next frame is drawn and presented whole. A software window otherwise redraws and
+    // presents only where its frame changed.
+    void RedrawAll();
 
     SDL_Renderer* sdl() const { return sdl_; }
     SDL_Window* window() const { return window_; }
@@ -82,6 +85,8 @@ private:
     // A point of the window (SDL's window coordinates) in design pixels, y up.
     Vec2 WindowToDesign(float x, float y) const;
     void SyncTextInput();
+    // The window's surface keeps its pixels between presents on this video driver.
+    bool KeepsWindowPixels() const;
     Image ReadWindow();
 
     bool headless_;
@@ -95,6 +100,7 @@ private:
     bool software_ = true;
     uint32_t textureFormat_ = 0;  // SDL_PIXELFORMAT_RGBA32 unless the target has another order
     bool videoInitialised_ = false;
+    bool keepsPixels_ = false;
     RenderContext context_;
     std::vector<std::pair<SortKey, Drawable*>> visible_;  // reused every view
 };
