@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -615,16 +616,31 @@ TEST(RenderWindow, EventsBecomeInputAndAppEventsAndCapturesAreDesignSized) {
     }
 }
 
+// A software window on SDL's offscreen video driver, which keeps its pixels between frames as a
+// real window does, with a camera over the background colour.
+class SoftwareWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineOptions o;
+        o.video = EngineOptions::Video::Window;
+        o.renderer = RendererKind::Software;
+        driver_.emplace(o);
+        r = driver_->engine().renderer();
+        if (!r || !r->window() || r->kind() != RendererKind::Software) GTEST_SKIP() << "no offscreen software window";
+        auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
+        cam->transform().SetPosition({0, 0, -10});
+        cam->backgroundColor = kBackground;
+    }
+    testing_support::FrameDriver& driver() { return *driver_; }
+
+    OffscreenVideo video_;
+    std::optional<testing_support::FrameDriver> driver_;
+    Renderer* r = nullptr;
+};
+
 // A software window redraws and presents only where its frame changed; after every kind of
 // change it holds what drawing it whole gives.
-TEST(RenderWindow, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraws) {
-    OffscreenVideo video;
-    EngineOptions o;
-    o.video = EngineOptions::Video::Window;
-    o.renderer = RendererKind::Software;
-    testing_support::FrameDriver driver(o);
-    Renderer* r = driver.engine().renderer();
-    if (!r || !r->window() || r->kind() != RendererKind::Software) GTEST_SKIP() << "no offscreen software window";
+TEST_F(SoftwareWindowTest, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraws) {
     auto shown = [&] {
         SDL_Surface* s = SDL_GetWindowSurface(r->window());
         std::vector<uint32_t> px;
@@ -634,9 +650,6 @@ TEST(RenderWindow, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraw
         }
         return px;
     };
-    auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
-    cam->transform().SetPosition({0, 0, -10});
-    cam->backgroundColor = kBackground;
     // Sprites of one shared texture (changed in place below), turned, tinted, overlapping.
     std::shared_ptr<Texture> shared = Texture::Create(8, 8, kGreen);
     std::vector<SpriteRenderer*> sprites;
@@ -649,13 +662,13 @@ TEST(RenderWindow, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraw
         s->color = Color{1, 1, 1, i % 3 == 0 ? 0.6f : 1.f};
         sprites.push_back(s);
     }
-    driver.Frame();
+    driver().Frame();
     // A scribble far from every change: a frame redrawn only where it changed leaves it.
     SDL_Surface* surface = SDL_GetWindowSurface(r->window());
     ASSERT_NE(surface, nullptr);
     static_cast<uint32_t*>(surface->pixels)[0] = 0xFF123456u;
     sprites[0]->transform().SetPosition({-1.4f, -0.5f, 0});
-    driver.Frame();
+    driver().Frame();
     EXPECT_EQ(static_cast<uint32_t*>(surface->pixels)[0], 0xFF123456u) << "the whole window was redrawn";
     r->RedrawAll();
     r->Render();
@@ -671,7 +684,7 @@ TEST(RenderWindow, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraw
             case 4: s->SetEnabled(!s->enabled()); break;
             case 5: s->sortingOrder = frame; break;
         }
-        driver.Frame();
+        driver().Frame();
         const std::vector<uint32_t> tracked = shown();
         r->RedrawAll();
         r->Render();
@@ -682,17 +695,7 @@ TEST(RenderWindow, ASoftwareWindowRedrawnWhereItChangedHoldsWhatAWholeRedrawDraw
 // A texture changed again and again makes a new drawn copy each time; the old ones let go must
 // not pile up in the copies' budget, or every copy would be made again every frame (and a
 // sprite nobody touched be redrawn every frame).
-TEST(RenderWindow, ATextureChangedEveryFrameLeavesTheCopiesOfOthersAlone) {
-    OffscreenVideo video;
-    EngineOptions o;
-    o.video = EngineOptions::Video::Window;
-    o.renderer = RendererKind::Software;
-    testing_support::FrameDriver driver(o);
-    Renderer* r = driver.engine().renderer();
-    if (!r || !r->window() || r->kind() != RendererKind::Software) GTEST_SKIP() << "no offscreen software window";
-    auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
-    cam->transform().SetPosition({0, 0, -10});
-    cam->backgroundColor = kBackground;
+TEST_F(SoftwareWindowTest, ATextureChangedEveryFrameLeavesTheCopiesOfOthersAlone) {
     auto sprite = [](std::shared_ptr<Texture> t, Vec3 at) {
         auto* o = SceneObject::Create("Sprite");
         o->transform().SetPosition(at);
@@ -704,7 +707,7 @@ TEST(RenderWindow, ATextureChangedEveryFrameLeavesTheCopiesOfOthersAlone) {
     std::shared_ptr<Texture> changing = Texture::Create(720, 640, kRed);
     sprite(changing, {0, 3.2f, 0});
     sprite(Texture::Create(64, 64, kBlue), {0, -4, 0});
-    driver.Frame();
+    driver().Frame();
     SDL_Surface* surface = SDL_GetWindowSurface(r->window());
     ASSERT_NE(surface, nullptr);
     // A scribble on the untouched sprite (the first of its pixels found).
@@ -719,7 +722,7 @@ TEST(RenderWindow, ATextureChangedEveryFrameLeavesTheCopiesOfOthersAlone) {
     for (int frame = 0; frame < 150; ++frame) {
         changing->SetPixel(frame % 720, 10, Color{0, frame % 2 ? 1.f : 0.f, 0, 1});
         *inside = 0xFF123456u;
-        driver.Frame();
+        driver().Frame();
         ASSERT_EQ(*inside, 0xFF123456u) << "the untouched sprite was drawn again at frame " << frame;
     }
     r->RedrawAll();
