@@ -1,5 +1,6 @@
 #include "widgets/panel.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -231,11 +232,14 @@ void UIPanel::OnAnchor() {
 
 const std::vector<UIPanel*>& UIPanel::list() {
     auto& p = Panels();
-    std::stable_sort(p.begin(), p.end(), [](const UIPanel* a, const UIPanel* b) {
+    auto before = [](const UIPanel* a, const UIPanel* b) {
         if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->order_ < b->order_;
-    });
+    };
+    // Asked for by every panel every frame, and almost always in order already: a check costs
+    // one pass, a stable sort a buffer from the heap.
+    if (!std::is_sorted(p.begin(), p.end(), before)) std::stable_sort(p.begin(), p.end(), before);
     return p;
 }
 
