@@ -43,44 +43,26 @@ struct Sprite {
 };
 
 DrawOp OpOf(const Sprite& s) {
-    DrawOp op;
-    op.clip = s.clip;
-    op.tint = s.tint;
-    op.source = s.source;
-    if (!s.turned) {
-        op.kind = DrawOp::Kind::Blit;
-        op.rect = {s.x, s.y, s.source->w, s.source->h};
-        return op;
-    }
+    if (!s.turned) return BlitOp({s.x, s.y, s.source->w, s.source->h}, s.clip, s.tint, s.source);
     // Turned about its centre; the bounds hold the turned block.
     const double cs = std::cos(s.angle), sn = std::sin(s.angle);
     const double half = std::hypot(s.source->w, s.source->h) / 2;
     const double cx = s.x + s.source->w / 2.0, cy = s.y + s.source->h / 2.0;
-    op.kind = DrawOp::Kind::Mapped;
-    op.rect = {int(std::floor(cx - half)), int(std::floor(cy - half)), int(2 * half) + 2, int(2 * half) + 2};
-    op.map = {cs, -sn, sn, cs, 0, 0};
-    op.map.tx = s.source->w / 2.0 - (cs * cx + sn * cy);
-    op.map.ty = s.source->h / 2.0 - (-sn * cx + cs * cy);
-    return op;
+    SourceMap map{cs, -sn, sn, cs, 0, 0};
+    map.tx = s.source->w / 2.0 - (cs * cx + sn * cy);
+    map.ty = s.source->h / 2.0 - (-sn * cx + cs * cy);
+    const SDL_Rect bounds{int(std::floor(cx - half)), int(std::floor(cy - half)), int(2 * half) + 2, int(2 * half) + 2};
+    return MappedOp(bounds, s.clip, s.tint, map, s.source);
 }
 
 // The frame: the background, then every shown sprite in order, then a translucent overlay.
 std::vector<DrawOp> FrameOf(const std::shared_ptr<Source>& background, const std::vector<Sprite>& sprites,
                             const Tint& overlay) {
-    std::vector<DrawOp> ops;
-    DrawOp bg;
-    bg.kind = DrawOp::Kind::Blit;
-    bg.rect = {0, 0, kW, kH};
-    bg.clip = bg.rect;
-    bg.source = background;
-    ops.push_back(bg);
+    const SDL_Rect all{0, 0, kW, kH};
+    std::vector<DrawOp> ops{BlitOp(all, all, Tint{}, background)};
     for (const Sprite& s : sprites)
         if (s.shown) ops.push_back(OpOf(s));
-    DrawOp fill;
-    fill.rect = {40, 30, 90, 70};
-    fill.clip = {0, 0, kW, kH};
-    fill.tint = overlay;
-    ops.push_back(fill);
+    ops.push_back(FillOp({40, 30, 90, 70}, all, overlay));
     return ops;
 }
 

@@ -242,14 +242,7 @@ void RenderContext::BeforeDraw(const SDL_Rect* covered) {
     if (!pendingFills_.empty()) {
         const SDL_Rect all{0, 0, direct_.width, direct_.height};
         for (const auto& [rect, color] : pendingFills_)
-            if (!covered || !Contains(*covered, rect)) {
-                pixels::DrawOp op;
-                op.kind = pixels::DrawOp::Kind::Fill;
-                op.rect = rect;
-                op.clip = all;
-                op.tint = color;
-                frameOps_.Add(std::move(op));
-            }
+            if (!covered || !Contains(*covered, rect)) frameOps_.Add(pixels::FillOp(rect, all, color));
         pendingFills_.clear();
     }
     if (sdlQueued_) {
@@ -264,8 +257,6 @@ void RenderContext::BeforeSdlDraw() {
     if (direct_) frameOps_.Interrupt();
     sdlQueued_ = true;
 }
-
-void RenderContext::Emit(pixels::DrawOp op) { frameOps_.Add(std::move(op)); }
 
 void RenderContext::EndFrame() {
     BeforeDraw(nullptr);
@@ -396,12 +387,7 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
             SDL_Rect covered{};
             const bool covers = v0.color.a == 255 && SDL_IntersectRect(&at, &clip_, &covered);
             BeforeDraw(covers ? &covered : nullptr);
-            pixels::DrawOp op;
-            op.kind = pixels::DrawOp::Kind::Fill;
-            op.rect = at;
-            op.clip = clip_;
-            op.tint = TintOf(v0.color);
-            Emit(std::move(op));
+            frameOps_.Add(pixels::FillOp(at, clip_, TintOf(v0.color)));
             return true;
         }
         SDL_SetRenderDrawColor(sdl_, v0.color.r, v0.color.g, v0.color.b, v0.color.a);
@@ -434,13 +420,7 @@ bool RenderContext::BlitQuad(size_t at, bool draw) {
                 SDL_Rect covered{};
                 const bool covers = copy->opaque && v0.color.a == 255 && SDL_IntersectRect(&at, &clip_, &covered);
                 BeforeDraw(covers ? &covered : nullptr);
-                pixels::DrawOp op;
-                op.kind = pixels::DrawOp::Kind::Blit;
-                op.rect = at;
-                op.clip = clip_;
-                op.tint = TintOf(v0.color);
-                op.source = copy->pixels;
-                Emit(std::move(op));
+                frameOps_.Add(pixels::BlitOp(at, clip_, TintOf(v0.color), copy->pixels));
                 return true;
             }
         } else {
@@ -543,14 +523,8 @@ bool RenderContext::MappedQuad(size_t at, bool draw) {
     const double y0 = std::floor(std::min({py[0], py[1], py[2], py[3]})), y1 = std::ceil(std::max({py[0], py[1], py[2], py[3]}));
     if (x1 - x0 > 1e6 || y1 - y0 > 1e6) return false;
     BeforeDraw(nullptr);
-    pixels::DrawOp op;
-    op.kind = pixels::DrawOp::Kind::Mapped;
-    op.rect = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-    op.clip = clip_;
-    op.tint = TintOf(v[0]->color);
-    op.map = map;
-    op.source = copy->pixels;
-    Emit(std::move(op));
+    const SDL_Rect bounds{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    frameOps_.Add(pixels::MappedOp(bounds, clip_, TintOf(v[0]->color), map, copy->pixels));
     return true;
 }
 

@@ -133,7 +133,6 @@ private:
     // Compositing directly, a textured quad turned, scaled or sheared as one mapped blit from a
     // copy at its drawn size; false when it is none (SDL draws it).
     bool MappedQuad(size_t firstIndex, bool draw);
-    void Emit(pixels::DrawOp op);
     struct PrescaledCopy;
     // The batch texture's src rectangle scaled (and flipped) to w x h, made on first use: an SDL
     // texture, or when compositing directly the pixels in the target's order.

@@ -9,8 +9,6 @@ namespace {
 
 std::atomic<uint64_t> g_sourceIds{0};
 
-bool SameRect(const SDL_Rect& x, const SDL_Rect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; }
-
 bool Intersect(const SDL_Rect& x, const SDL_Rect& y, SDL_Rect& out) { return SDL_IntersectRect(&x, &y, &out); }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -51,8 +49,32 @@ std::shared_ptr<Source> MakeSource(int w, int h, std::vector<uint32_t> pixels, b
     return s;
 }
 
+DrawOp FillOp(const SDL_Rect& rect, const SDL_Rect& clip, Tint tint) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Fill;
+    op.rect = rect;
+    op.clip = clip;
+    op.tint = tint;
+    return op;
+}
+
+DrawOp BlitOp(const SDL_Rect& at, const SDL_Rect& clip, Tint tint, std::shared_ptr<const Source> source) {
+    DrawOp op = FillOp(at, clip, tint);
+    op.kind = DrawOp::Kind::Blit;
+    op.source = std::move(source);
+    return op;
+}
+
+DrawOp MappedOp(const SDL_Rect& bounds, const SDL_Rect& clip, Tint tint, const SourceMap& map,
+                std::shared_ptr<const Source> source) {
+    DrawOp op = BlitOp(bounds, clip, tint, std::move(source));
+    op.kind = DrawOp::Kind::Mapped;
+    op.map = map;
+    return op;
+}
+
 bool DrawOp::operator==(const DrawOp& o) const {
-    if (kind != o.kind || !SameRect(rect, o.rect) || !SameRect(clip, o.clip)) return false;
+    if (kind != o.kind || !SDL_RectEquals(&rect, &o.rect) || !SDL_RectEquals(&clip, &o.clip)) return false;
     if (tint.c0 != o.tint.c0 || tint.c1 != o.tint.c1 || tint.c2 != o.tint.c2 || tint.a != o.tint.a) return false;
     if ((source ? source->id : 0) != (o.source ? o.source->id : 0)) return false;
     if (kind == Kind::Mapped)

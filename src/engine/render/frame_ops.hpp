@@ -41,6 +41,11 @@ struct DrawOp {
     bool operator==(const DrawOp& o) const;
 };
 
+DrawOp FillOp(const SDL_Rect& rect, const SDL_Rect& clip, Tint tint);
+DrawOp BlitOp(const SDL_Rect& at, const SDL_Rect& clip, Tint tint, std::shared_ptr<const Source> source);
+DrawOp MappedOp(const SDL_Rect& bounds, const SDL_Rect& clip, Tint tint, const SourceMap& map,
+                std::shared_ptr<const Source> source);
+
 // Draws op inside clip (besides its own clip).
 void Run(const Target& target, const DrawOp& op, const SDL_Rect& clip);
 

@@ -81,6 +81,16 @@ bool RasterisesOnCpu(SDL_Renderer* r) {
     return false;
 }
 
+// The window's surface keeps its pixels between presents on this video driver: its memory is
+// ours and stays.
+bool KeepsWindowPixels() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (std::string_view kept : {"x11", "windows", "cocoa", "offscreen"})
+        if (kept == driver) return true;
+    return false;
+}
+
 }  // namespace
 
 bool ParseRendererKind(std::string_view name, RendererKind& out) {
@@ -372,15 +382,6 @@ void Renderer::Render() {
 }
 
 void Renderer::RedrawAll() { context_.RedrawAll(); }
-
-bool Renderer::KeepsWindowPixels() const {
-    // The drivers whose window surface is memory of ours that stays between presents.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) return false;
-    for (std::string_view kept : {"x11", "windows", "cocoa", "offscreen"})
-        if (kept == driver) return true;
-    return false;
-}
 
 void Renderer::DrawFrame(bool intoWindow) {
     std::vector<Camera*> cameras = Camera::allCameras();

@@ -85,8 +85,6 @@ private:
     // A point of the window (SDL's window coordinates) in design pixels, y up.
     Vec2 WindowToDesign(float x, float y) const;
     void SyncTextInput();
-    // The window's surface keeps its pixels between presents on this video driver.
-    bool KeepsWindowPixels() const;
     Image ReadWindow();
 
     bool headless_;
