@@ -279,9 +279,10 @@ void World::ForgetFoundOf(SceneObject& o, bool activated) {
     std::erase_if(found_, [&](const Found& f) {
         if (f.component && f.component->object_ == &o) return true;
         if (!activated) return false;
-        // An earlier (or the first) component of the type may be active now.
+        // An earlier (or the first) component of the type may be active now. One registered after
+        // the answer cannot come first, and the order test spares the type test (a dynamic_cast).
         for (auto& c : o.components_)
-            if (f.isA(*c)) return true;
+            if ((!f.component || c->order_ < f.component->order_) && f.isA(*c)) return true;
         return false;
     });
 }
@@ -318,7 +319,8 @@ void World::DestroyAllNow() {
 }
 
 void World::Register(Component* c) {
-    if (!found_.empty()) std::erase_if(found_, [c](const Found& f) { return f.isA(*c); });
+    // The newest component comes after every answer found: it can only fill an empty one.
+    if (!found_.empty()) std::erase_if(found_, [c](const Found& f) { return !f.component && f.isA(*c); });
     c->order_ = nextOrder_++;
     components_.push_back(c);
     pendingStart_.push_back(c);
@@ -363,20 +365,18 @@ void World::RefreshActive(SceneObject& o) {
 void World::ActivationChanged(SceneObject& o, bool wasActive) {
     bool now = o.activeInHierarchy();
     if (now == wasActive) return;
-    // Walk the part of the tree whose state follows o: children that are themselves inactive keep
-    // their subtree inactive either way.
-    std::vector<SceneObject*> affected;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
-        affected.push_back(&s);
-        for (Transform* c : s.transform_.children_)
-            if (c->owner_.activeSelf_) collect(c->owner_);
-    };
-    collect(o);
-    std::vector<Ref<Component>> comps;
-    for (SceneObject* s : affected)
-        for (auto& c : s->components_) comps.emplace_back(c.get());
-    for (auto& r : comps) {
-        Component* c = r.get();
+    // An OnEnable or OnDisable may switch other objects: each call works on its own tail of the
+    // shared buffer, by index, and gives it back at the end.
+    const size_t begin = switching_.size();
+    struct GiveBack {
+        std::vector<Ref<Component>>& buffer;
+        size_t size;
+        ~GiveBack() { buffer.resize(size); }
+    } giveBack{switching_, begin};
+    CollectSwitching(o);
+    const size_t end = switching_.size();
+    for (size_t i = begin; i < end; ++i) {
+        Component* c = switching_[i].get();
         if (!c || c->isDestroying()) continue;
         if (now) {
             CallAwakeAndEnable(*c);
@@ -385,6 +385,14 @@ void World::ActivationChanged(SceneObject& o, bool wasActive) {
             StopTasksOf(*c);
         }
     }
+}
+
+void World::CollectSwitching(SceneObject& s) {
+    // The part of the tree whose state follows the switched object: children that are themselves
+    // inactive keep their subtree inactive either way.
+    for (auto& c : s.components_) switching_.emplace_back(c.get());
+    for (Transform* c : s.transform_.children_)
+        if (c->owner_.activeSelf_) CollectSwitching(c->owner_);
 }
 
 void World::ScheduleDestroy(SceneObject* o) {

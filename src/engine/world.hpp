@@ -18,6 +18,7 @@ namespace engine {
 
 class SceneObject;
 class Component;
+template <class T> class Ref;
 
 class World {
 public:
@@ -146,6 +147,8 @@ private:
     // Drops the answers that a component of this object appearing or being activated could change.
     void ForgetFoundOf(SceneObject& o, bool activated);
     void ForgetFoundDestroying();
+    void CollectSwitching(SceneObject& s);
+    std::vector<Ref<Component>> switching_;  // components whose active state is changing
     std::vector<Found> found_;  // a handful of types
     std::string activeScene_;
     std::string pendingScene_;
