@@ -442,9 +442,12 @@ void Collider2D::UpdateShapes(bool force) {
     b2Body* b = body();
     const ShapeFrame f = FrameOf(transform(), attached_ ? attached_->transform() : transform(),
                                  PhysicsWorld::Current().impl_->unitsPerMeter);
-    std::vector<detail::SubShape> subs;
+    // Blooming colliders change every step: the lists are kept, not made per call.
+    thread_local std::vector<detail::SubShape> subs;
+    thread_local std::vector<BuiltShape> built;
+    subs.clear();
     AppendShapes(subs);
-    std::vector<BuiltShape> built(subs.size());
+    built.resize(subs.size());
     size_t n = 0;
     for (auto& sub : subs)
         if (Build(sub, f.frame, f.scale, built[n])) ++n;

@@ -90,12 +90,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         bool trigger;
         PairKey key;
         Ref<Collider2D> a, b;
-        std::vector<Vec2> points;
+        std::array<Vec2, b2_maxManifoldPoints> points;
+        int pointCount = 0;
         Vec2 normal;           // from a towards b
         Vec2 velA, velB;
     };
     std::map<PairKey, Pair> pairs;
     std::vector<Event> pending;
+    // Dispatch's own lists, kept between frames (Dispatch does not nest).
+    std::vector<Event> batch;
+    std::vector<std::tuple<PairKey, Ref<Collider2D>, Ref<Collider2D>>> stays;
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;

@@ -165,8 +165,12 @@ void PhysicsWorld::Impl::Sync() {
             }
         }
         if (c->ownBody_) {
+            // A collider resized in place (a bloom) keeps its body's pose: setting it again would
+            // only refresh the body's boxes, which the shape update does after the new size.
             const Transform& t = c->transform();
-            c->ownBody_->SetTransform(ToB2(t.position().xy()), t.rotation() * kDeg2Rad);
+            const b2Vec2 at = ToB2(t.position().xy());
+            const float angle = t.rotation() * kDeg2Rad;
+            if (!(at == c->ownBody_->GetPosition()) || angle != c->ownBody_->GetAngle()) c->ownBody_->SetTransform(at, angle);
         }
         c->UpdateShapes(false);
     }
@@ -271,13 +275,14 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     p.b = cb;
     p.trigger = fa->IsSensor() || fb->IsSensor();
     p.enterStep = stepIndex;
-    Event e{true, p.trigger, key, ca, cb, {}, {}, {}, {}};
+    Event e{true, p.trigger, key, ca, cb, {}, 0, {}, {}, {}};
     e.velA = FromB2(fa->GetBody()->GetLinearVelocity());
     e.velB = FromB2(fb->GetBody()->GetLinearVelocity());
     if (!p.trigger) {
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
-        for (int i = 0; i < contact->GetManifold()->pointCount; ++i) e.points.push_back(FromB2(wm.points[i]));
+        e.pointCount = std::min(contact->GetManifold()->pointCount, int(e.points.size()));
+        for (int i = 0; i < e.pointCount; ++i) e.points[size_t(i)] = FromB2(wm.points[i]);
         e.normal = flip ? Vec2{-wm.normal.x, -wm.normal.y} : Vec2{wm.normal.x, wm.normal.y};
     }
     pending.push_back(std::move(e));
@@ -296,7 +301,7 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     PairKey key{ca->serial_, cb->serial_};
     auto it = pairs.find(key);
     if (it == pairs.end() || --it->second.touching > 0) return;
-    Event e{false, it->second.trigger, key, ca, cb, {}, {}, {}, {}};
+    Event e{false, it->second.trigger, key, ca, cb, {}, 0, {}, {}, {}};
     e.velA = FromB2(fa->GetBody()->GetLinearVelocity());
     e.velB = FromB2(fb->GetBody()->GetLinearVelocity());
     pairs.erase(it);
@@ -350,10 +355,17 @@ void SendTrigger(TriggerCall call, Collider2D& self, Collider2D& other) {
 void PhysicsWorld::Impl::Dispatch(bool withStays) {
     if (dispatching) return;
     DispatchScope scope(dispatching);
-    std::vector<Event> batch;
+    // Handlers may add contacts: those wait in pending for the next dispatch.
+    batch.clear();
     batch.swap(pending);
-    // Box2D's order depends on its trees; the pairs' creation order does not.
-    std::stable_sort(batch.begin(), batch.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+    // Box2D's order depends on its trees; the pairs' creation order does not. A frame has a few
+    // events, often in order already: an insertion sort keeps equal keys in turn with no buffer.
+    auto byKey = [](const Event& x, const Event& y) { return x.key < y.key; };
+    if (batch.size() > 32)
+        std::stable_sort(batch.begin(), batch.end(), byKey);
+    else
+        for (size_t i = 1; i < batch.size(); ++i)
+            for (size_t j = i; j > 0 && byKey(batch[j], batch[j - 1]); --j) std::swap(batch[j], batch[j - 1]);
 
     for (Event& e : batch) {
         Collider2D* a = e.a.get();
@@ -373,7 +385,7 @@ void PhysicsWorld::Impl::Dispatch(bool withStays) {
             col.otherRigidbody = self.attachedRigidbody();
             col.object = &other.object();
             Vec2 n = selfIsB ? e.normal : -e.normal;
-            for (Vec2 p : e.points) col.contacts.push_back({p, n});
+            for (int i = 0; i < e.pointCount; ++i) col.contacts.push_back({e.points[size_t(i)], n});
             col.relativeVelocity = selfIsB ? e.velA - e.velB : e.velB - e.velA;
             Ref<Collider2D> otherRef(&other);
             ForEachReceiver(self, [&](Component& r) {
@@ -388,8 +400,9 @@ void PhysicsWorld::Impl::Dispatch(bool withStays) {
         if (e.a && e.b) send(*b, *a, true);
     }
 
+    batch.clear();
     if (!withStays) return;
-    std::vector<std::tuple<PairKey, Ref<Collider2D>, Ref<Collider2D>>> stays;
+    stays.clear();
     for (auto& [key, p] : pairs)
         if (p.trigger && p.enterStep < stepIndex) stays.emplace_back(key, p.a, p.b);
     for (auto& [key, ra, rb] : stays) {
@@ -397,6 +410,7 @@ void PhysicsWorld::Impl::Dispatch(bool withStays) {
         SendTrigger(TriggerCall::Stay, *ra, *rb);
         if (pairs.count(key) && ra && rb) SendTrigger(TriggerCall::Stay, *rb, *ra);
     }
+    stays.clear();
 }
 
 // ---------------------------------------------------------------- Physics2D settings
