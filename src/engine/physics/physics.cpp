@@ -206,7 +206,12 @@ void PhysicsWorld::Impl::WriteBack() {
     for (auto& [depth, rb] : written) {
         Transform& t = rb->transform();
         b2Vec2 p = rb->body_->GetPosition();
-        t.SetPosition({p.x * unitsPerMeter, p.y * unitsPerMeter, t.position().z});
+        // The body moves in the plane: its depth stays (and its own world pose, stale now, is
+        // not worked out just to read that depth back).
+        const Vec3 world{p.x * unitsPerMeter, p.y * unitsPerMeter, 0};
+        Vec3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
+        local.z = t.localPosition().z;
+        t.SetLocalPosition(local);
         t.SetRotation(rb->body_->GetAngle() * kRad2Deg);
         rb->writtenPosition_ = {p.x, p.y};
         rb->writtenAngle_ = rb->body_->GetAngle();
