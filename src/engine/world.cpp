@@ -92,7 +92,9 @@ void World::ForEachFixedStep(const std::function<void()>& step) {
     }
 }
 
-void World::RunPhase(PhaseList& list, int phase, void (Component::*call)()) {
+// The phase's call is a template argument: a direct virtual call, and the loop's counters stay
+// in registers (a component coming back moves them only through copies).
+template <void (Component::*Call)()> void World::RunPhase(PhaseList& list, int phase) {
     // Components added meanwhile wait for the next frame.
     size_t n = list.size();
     if (!returning_.empty()) MergeReturning(&list, nullptr, &n);
@@ -107,12 +109,17 @@ void World::RunPhase(PhaseList& list, int phase, void (Component::*call)()) {
         }
         if (!c->started_) continue;
         baseCalled_ = nullptr;
-        (c->*call)();
+        (c->*Call)();
         if (baseCalled_ == c) {
             list[i].component = nullptr;  // nothing to do in this phase, ever
             phasesDirty_ = true;
         }
-        if (!returning_.empty()) MergeReturning(&list, &i, &n);
+        if (!returning_.empty()) [[unlikely]] {
+            size_t at = i, end = n;
+            MergeReturning(&list, &at, &end);
+            i = at;
+            n = end;
+        }
     }
     baseCalled_ = nullptr;
 }
@@ -150,7 +157,7 @@ void World::MergeReturning(PhaseList* running, size_t* at, size_t* end) {
     }
 }
 
-void World::FixedUpdate() { RunPhase(fixedUpdates_, 1, &Component::FixedUpdate); }
+void World::FixedUpdate() { RunPhase<&Component::FixedUpdate>(fixedUpdates_, 1); }
 
 void World::StartAndUpdate() {
     // Passing over the waiting ones keeps them in their order; in a frame where none of them can
@@ -172,10 +179,10 @@ void World::StartAndUpdate() {
         }
         pending.clear();  // keeps its room for the next pass
     }
-    RunPhase(updates_, 0, &Component::Update);
+    RunPhase<&Component::Update>(updates_, 0);
 }
 
-void World::LateUpdate() { RunPhase(lateUpdates_, 2, &Component::LateUpdate); }
+void World::LateUpdate() { RunPhase<&Component::LateUpdate>(lateUpdates_, 2); }
 
 void World::EndFrame() {
     // Delayed destroys whose time has come.

@@ -102,7 +102,7 @@ private:
         Component* component;
     };
     using PhaseList = std::vector<PhaseEntry>;
-    void RunPhase(PhaseList& list, int phase, void (Component::*call)());
+    template <void (Component::*Call)()> void RunPhase(PhaseList& list, int phase);
     // A component that is inactive or disabled leaves the phase lists until it is active and
     // enabled again (then it goes back in creation order), so a frame never visits the many
     // hidden ones. Returning components wait in returning_ until the next point a phase list
