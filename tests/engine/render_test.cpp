@@ -471,6 +471,13 @@ TEST(RenderAssets, TexturesLoadByAssetPathOnceWhileHeld) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->GetPixel(0, 0), kRed);
     EXPECT_EQ(again->name(), "red");
+    // It shares the decoded pixels until it writes: its edit reaches neither them nor the next.
+    again->SetPixel(0, 0, Color::White());
+    EXPECT_EQ(again->GetPixel(0, 0), Color::White());
+    again.reset();
+    auto third = Texture::Load("Textures/red");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->GetPixel(0, 0), kRed);
     Paths::SetAssetsDir("");
 }
 

@@ -18,10 +18,11 @@ std::map<std::string, std::weak_ptr<Texture>>& LoadCache() {
 }
 
 // Decoded asset images, kept for the process: a texture made again after its last user let it
-// go (an effect, a block) copies pixels instead of finding, reading and decoding the file.
-// Keyed by the asset folders too, so that another folder never sees these pixels.
-std::map<std::string, std::shared_ptr<const Image>>& DecodedCache() {
-    static std::map<std::string, std::shared_ptr<const Image>> cache;
+// go (an effect, a block) shares these pixels instead of finding, reading and decoding the file.
+// Keyed by the asset folders too, so that another folder never sees these pixels. Never written
+// through: a texture copies the pixels it shares before its first write.
+std::map<std::string, std::shared_ptr<Image>>& DecodedCache() {
+    static std::map<std::string, std::shared_ptr<Image>> cache;
     return cache;
 }
 
@@ -49,7 +50,7 @@ std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name) {
         return nullptr;
     }
     std::shared_ptr<Texture> t(new Texture());
-    t->image_ = std::move(image);
+    t->image_ = std::make_shared<Image>(std::move(image));
     t->name_ = std::move(name);
     return t;
 }
@@ -73,7 +74,10 @@ std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) {
     auto& decoded = DecodedCache();
     std::shared_ptr<Texture> t;
     if (auto it = decoded.find(key); it != decoded.end()) {
-        t = FromImage(*it->second, name);
+        // The pixels are shared until one of their users writes to them.
+        t.reset(new Texture());
+        t->image_ = it->second;
+        t->name_ = name;
     } else {
         // An image file, even where a data file of the same name lies beside it.
         auto image = Resources::LoadImage(resourcePath);
@@ -82,7 +86,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) {
             return nullptr;
         }
         t = FromImage(std::move(*image), name);
-        if (t) decoded[key] = std::make_shared<const Image>(t->image_);
+        if (t) decoded[key] = t->image_;
     }
     if (t) cache[resourcePath] = t;
     return t;
@@ -110,33 +114,39 @@ bool Texture::SetImage(Image image) {
         Log::Error("Texture '" + name_ + "': the image is empty or its pixels do not match its size");
         return false;
     }
-    image_ = std::move(image);
+    image_ = std::make_shared<Image>(std::move(image));
     gpuStale_ = true;
     plainWhite_ = -1;
     return true;
 }
 
+Image& Texture::OwnPixels() {
+    if (image_.use_count() > 1) image_ = std::make_shared<Image>(*image_);
+    return *image_;
+}
+
 void Texture::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
-    size_t i = (size_t(image_.height - 1 - y) * size_t(image_.width) + size_t(x)) * 4;
-    image_.rgba[i] = Byte(c.r);
-    image_.rgba[i + 1] = Byte(c.g);
-    image_.rgba[i + 2] = Byte(c.b);
-    image_.rgba[i + 3] = Byte(c.a);
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+    Image& image = OwnPixels();
+    size_t i = (size_t(image.height - 1 - y) * size_t(image.width) + size_t(x)) * 4;
+    image.rgba[i] = Byte(c.r);
+    image.rgba[i + 1] = Byte(c.g);
+    image.rgba[i + 2] = Byte(c.b);
+    image.rgba[i + 3] = Byte(c.a);
     gpuStale_ = true;
     plainWhite_ = -1;
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return Color::Clear();
-    size_t i = (size_t(image_.height - 1 - y) * size_t(image_.width) + size_t(x)) * 4;
-    return Color::FromBytes(image_.rgba[i], image_.rgba[i + 1], image_.rgba[i + 2], image_.rgba[i + 3]);
+    if (x < 0 || y < 0 || x >= image_->width || y >= image_->height) return Color::Clear();
+    size_t i = (size_t(image_->height - 1 - y) * size_t(image_->width) + size_t(x)) * 4;
+    return Color::FromBytes(image_->rgba[i], image_->rgba[i + 1], image_->rgba[i + 2], image_->rgba[i + 3]);
 }
 
 bool Texture::plainWhite() const {
     if (plainWhite_ < 0) {
-        plainWhite_ = !image_.rgba.empty() &&
-                      std::all_of(image_.rgba.begin(), image_.rgba.end(), [](uint8_t b) { return b == 255; });
+        plainWhite_ = !image_->rgba.empty() &&
+                      std::all_of(image_->rgba.begin(), image_->rgba.end(), [](uint8_t b) { return b == 255; });
     }
     return plainWhite_ == 1;
 }
@@ -147,29 +157,29 @@ SDL_Texture* Texture::Gpu(Renderer& r) {
         gpuStale_ = true;
     plainWhite_ = -1;
     }
-    if (gpu_ && (gpuWidth_ != image_.width || gpuHeight_ != image_.height)) ReleaseGpu();
+    if (gpu_ && (gpuWidth_ != image_->width || gpuHeight_ != image_->height)) ReleaseGpu();
     if (!gpu_) {
-        gpu_ = SDL_CreateTexture(r.sdl(), r.textureFormat(), SDL_TEXTUREACCESS_STATIC, image_.width, image_.height);
+        gpu_ = SDL_CreateTexture(r.sdl(), r.textureFormat(), SDL_TEXTUREACCESS_STATIC, image_->width, image_->height);
         if (!gpu_) {
             Log::Error("Texture '" + name_ + "': " + SDL_GetError());
             return nullptr;
         }
         gpuRenderer_ = r.generation();
-        gpuWidth_ = image_.width;
-        gpuHeight_ = image_.height;
+        gpuWidth_ = image_->width;
+        gpuHeight_ = image_->height;
         SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
         gpuStale_ = filterStale_ = true;
     }
     if (gpuStale_) {
         r.ReleasingTexture(gpu_);  // queued draws must see the old pixels
         if (r.textureFormat() == SDL_PIXELFORMAT_RGBA32) {
-            SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+            SDL_UpdateTexture(gpu_, nullptr, image_->rgba.data(), image_->width * 4);
         } else {
             // A software renderer blends fastest from its target's own format.
-            std::vector<uint8_t> pixels(image_.rgba.size());
-            SDL_ConvertPixels(image_.width, image_.height, SDL_PIXELFORMAT_RGBA32, image_.rgba.data(), image_.width * 4,
-                              r.textureFormat(), pixels.data(), image_.width * 4);
-            SDL_UpdateTexture(gpu_, nullptr, pixels.data(), image_.width * 4);
+            std::vector<uint8_t> pixels(image_->rgba.size());
+            SDL_ConvertPixels(image_->width, image_->height, SDL_PIXELFORMAT_RGBA32, image_->rgba.data(), image_->width * 4,
+                              r.textureFormat(), pixels.data(), image_->width * 4);
+            SDL_UpdateTexture(gpu_, nullptr, pixels.data(), image_->width * 4);
         }
         gpuStale_ = false;
     }

@@ -31,15 +31,15 @@ public:
     // A width x height texture filled with one colour.
     static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear(), std::string name = {});
 
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
+    int width() const { return image_->width; }
+    int height() const { return image_->height; }
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     FilterMode filterMode() const { return filter_; }
     void SetFilterMode(FilterMode mode);
 
     // Pixels, rows top to bottom.
-    const Image& image() const { return image_; }
+    const Image& image() const { return *image_; }
     // Replaces the pixels (the size may change); the GPU copy follows at the next draw.
     bool SetImage(Image image);
     // (x, y) from the bottom-left corner, as texture coordinates run.
@@ -54,8 +54,10 @@ public:
 private:
     Texture() = default;
     void ReleaseGpu();
+    // The pixels to write: copied first while another texture or the decoded cache shares them.
+    Image& OwnPixels();
 
-    Image image_;
+    std::shared_ptr<Image> image_ = std::make_shared<Image>();
     std::string name_;
     FilterMode filter_ = FilterMode::Bilinear;
     SDL_Texture* gpu_ = nullptr;
