@@ -161,6 +161,7 @@ void BlitMapped(const Target& dst, const SDL_Rect& clip, const SDL_Rect& bounds,
             // Unsigned: a point left of or above the block fails too.
             if (uint64_t(u) >= uEnd || uint64_t(v) >= vEnd) continue;
             const uint32_t sp = src[size_t(v >> 32) * size_t(srcPitch) + size_t(u >> 32)];
+            if ((sp >> 24) == 0) continue;  // a clear texel (a round sprite's corners)
             row[i] = TexelOver(row[i], sp, t0, t1, t2, ta);
         }
     }
@@ -267,7 +268,14 @@ void Resample(const uint32_t* texels, int pitch, const SDL_Rect& src, int dw, in
                 dst[ox] = 0;
                 continue;
             }
-            auto byte = [](float v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
+            // lround for v in [0, 255], with no call into libm: the difference from the
+            // truncation is exact in float there.
+            auto byte = [](float v) {
+                if (!(v > 0)) return 0u;
+                if (v >= 255) return 255u;
+                const int whole = int(v);
+                return uint32_t(whole + (v - float(whole) >= 0.5f));
+            };
             dst[ox] = byte(s.r / s.a) | byte(s.g / s.a) << 8 | byte(s.b / s.a) << 16 | byte(s.a) << 24;
         }
     }
