@@ -67,8 +67,13 @@ public:
 
     virtual float alpha() const = 0;
     virtual void SetAlpha(float a) = 0;
-    // This rect's alpha times every parent rect's.
-    float finalAlpha() const;
+    // This rect's alpha times every parent rect's. Asked for by every widget every frame:
+    // the cached answer is checked here, without a call.
+    float finalAlpha() const {
+        const uint64_t version = transform().version();
+        if (alphaKey_ == alphaGeneration_ && alphaVersion_ == version) return finalAlpha_;
+        return ComputeFinalAlpha(version);
+    }
     UIRect* parentRect() const;
 
     bool isAnchored() const {
@@ -97,6 +102,9 @@ protected:
     bool anchorsDone_ = false;
 
 private:
+    float ComputeFinalAlpha(uint64_t version) const;
+    // Moves on with every change that finalAlpha depends on besides the transform.
+    inline static uint64_t alphaGeneration_ = 1;
     mutable engine::Ref<UIRect> parentRect_;
     mutable uint64_t parentKey_ = 0, parentVersion_ = 0;
     mutable float finalAlpha_ = 1;
