@@ -376,8 +376,8 @@ void UIPanel::UpdateSelf() {
     for (size_t i = 0; i < widgets_.size(); ++i) {
         UIWidget* w = widgets_[i];
         w->OnPreFill();
-        float fa = w->finalAlpha();
-        uint64_t version = w->transform().version();
+        const uint64_t version = w->transform().version();
+        const float fa = w->finalAlphaAt(version);
         if (fa != w->lastAlpha_ || version != w->builtVersion_) w->changed_ = true;
         if (w->changed_) {
             w->lastAlpha_ = fa;

@@ -69,11 +69,7 @@ public:
     virtual void SetAlpha(float a) = 0;
     // This rect's alpha times every parent rect's. Asked for by every widget every frame:
     // the cached answer is checked here, without a call.
-    float finalAlpha() const {
-        const uint64_t version = transform().version();
-        if (alphaKey_ == alphaGeneration_ && alphaVersion_ == version) return finalAlpha_;
-        return ComputeFinalAlpha(version);
-    }
+    float finalAlpha() const { return finalAlphaAt(transform().version()); }
     UIRect* parentRect() const;
 
     bool isAnchored() const {
@@ -96,6 +92,11 @@ public:
     void OnDisable() override;
 
 protected:
+    // finalAlpha for a caller that has just read this transform's version.
+    float finalAlphaAt(uint64_t version) const {
+        if (alphaKey_ == alphaGeneration_ && alphaVersion_ == version) return finalAlpha_;
+        return ComputeFinalAlpha(version);
+    }
     virtual void OnAnchor() {}
     // Something that finalAlpha depends on changed (alpha, the tree of rects).
     static void AlphaChanged();
