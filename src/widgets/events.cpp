@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
 #include <tuple>
 
 #include "engine/input.hpp"
@@ -52,14 +51,15 @@ void Bubble(engine::SceneObject* o, F&& call) {
         if (Send(o, call)) return;
 }
 
-// The widget that stands for a collider: on its object, else the nearest one below it.
+// The widget that stands for a collider: on its object, else the nearest one below it
+// (breadth first). The queue is kept between calls: the pointer is tested every frame.
 UIWidget* WidgetFor(const UIBoxCollider& c) {
     if (auto* w = c.GetComponent<UIWidget>()) return w;
-    std::deque<engine::Transform*> queue;
+    static std::vector<engine::Transform*> queue;
+    queue.clear();
     for (int i = 0; i < c.transform().childCount(); ++i) queue.push_back(c.transform().GetChild(i));
-    while (!queue.empty()) {
-        engine::Transform* t = queue.front();
-        queue.pop_front();
+    for (size_t next = 0; next < queue.size(); ++next) {
+        engine::Transform* t = queue[next];
         if (!t->object().activeSelf()) continue;
         if (auto* w = t->object().GetComponent<UIWidget>(); w && w->enabled()) return w;
         for (int i = 0; i < t->childCount(); ++i) queue.push_back(t->GetChild(i));
@@ -155,12 +155,22 @@ Rect UIBoxCollider::localBox() const {
 }
 
 bool UIBoxCollider::ContainsScreen(Vec2 screen) const {
+    // The answer holds while the point, the box and the transform (version) stay: the pointer
+    // usually rests, and most boxes never move.
+    const engine::Transform& t = transform();
+    const uint64_t version = t.version();
+    const Rect r = localBox();
+    if (version == hitVersion_ && screen == hitPoint_ && r == hitBox_) return hit_;
+    hitVersion_ = version;
+    hitPoint_ = screen;
+    hitBox_ = r;
+    hit_ = false;
     // A box scaled to nothing covers nothing (its inverse would map every point to the origin).
-    Vec3 scale = transform().lossyScale();
+    Vec3 scale = t.lossyScale();
     if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
-    Vec3 local = transform().InverseTransformPoint(screen);
-    Rect r = localBox();
-    return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
+    Vec3 local = t.InverseTransformPoint(screen);
+    hit_ = local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
+    return hit_;
 }
 
 const std::vector<UIBoxCollider*>& UIBoxCollider::All() { return Colliders(); }
@@ -216,7 +226,7 @@ engine::SceneObject* UICamera::Raycast(Vec2 screen) {
         UIPanel* p = w && w->panel() ? w->panel() : UIPanel::Find(c->transform());
         if (p && !p->IsVisible(Vec3(screen))) continue;
         int panelRank = -1;
-        if (p) panelRank = int(std::find(panels.begin(), panels.end(), p) - panels.begin());
+        if (p) panelRank = p->rank_ >= 0 ? p->rank_ : int(panels.size());
         Key key{p ? p->depth() : INT_MIN, w ? w->depth() : INT_MIN, panelRank, w ? w->creationOrder() : 0};
         if (!best || key > bestKey) {
             best = &c->object();

@@ -151,6 +151,11 @@ public:
 
 private:
     bool listed_ = false;
+    // The last point tested, with the transform version and box it was tested against.
+    mutable uint64_t hitVersion_ = 0;  // transform versions start at 1
+    mutable Vec2 hitPoint_;
+    mutable Rect hitBox_;
+    mutable bool hit_ = false;
 };
 
 }  // namespace widgets

@@ -19,6 +19,7 @@ UILabel::UILabel() { Labels().push_back(this); }
 UILabel::~UILabel() { std::erase(Labels(), this); }
 
 void UILabel::Changed() {
+    set_ = true;
     MarkAsChanged();
     // Callers read the size right after setting the text.
     if (props_.overflow == Overflow::ResizeFreely || props_.overflow == Overflow::ResizeHeight) ProcessText();
@@ -33,6 +34,7 @@ void UILabel::SetText(std::string text) {
 void UILabel::SetFont(std::shared_ptr<FontChain> font) {
     if (font == props_.font) return;
     props_.font = std::move(font);
+    atlas_.reset();
     Changed();
 }
 
@@ -40,6 +42,7 @@ void UILabel::SetFontSize(int pixels) {
     pixels = std::clamp(pixels, 1, 512);
     if (pixels == props_.fontSize) return;
     props_.fontSize = pixels;
+    atlas_.reset();
     Changed();
 }
 
@@ -75,16 +78,29 @@ TextSettings UILabel::Settings() const {
     return s;
 }
 
+GlyphAtlas& UILabel::atlas() const {
+    if (!atlas_) atlas_ = GlyphAtlas::Get(props_.font, props_.fontSize);
+    return *atlas_;
+}
+
 bool UILabel::Stale() const {
-    return !laid_ || text_ != laidText_ || laidVersion_ != layout_.atlas->version() || !(Settings() == laidSettings_);
+    if (!laid_ || laidVersion_ != layout_.atlas->version()) return true;
+    // What comes from the widget changes without telling the label; its own settings and
+    // text change only through its setters, so they are compared only after one.
+    const TextSettings& s = laidSettings_;
+    if (s.width != width() || s.height != height() || s.pivot != pivot() || !(s.color == drawingColor())) return true;
+    if (!set_) return false;
+    if (text_ != laidText_ || !(Settings() == laidSettings_)) return true;
+    set_ = false;
+    return false;
 }
 
 void UILabel::ProcessText() {
     if (!Stale()) return;
     laidSettings_ = Settings();
     laidText_ = text_;
-    auto atlas = GlyphAtlas::Get(props_.font, props_.fontSize);
-    const uint64_t before = atlas->version();
+    set_ = false;
+    const uint64_t before = atlas().version();
     layout_ = LayoutText(text_, laidSettings_);
     laidVersion_ = layout_.atlas->version();
     laid_ = true;
@@ -117,9 +133,7 @@ const TextLayout& UILabel::layout() {
 
 std::string UILabel::StripMarkup(std::string_view text) { return widgets::StripMarkup(text); }
 
-std::shared_ptr<engine::Texture> UILabel::mainTexture() const {
-    return GlyphAtlas::Get(props_.font, props_.fontSize)->texture();
-}
+std::shared_ptr<engine::Texture> UILabel::mainTexture() const { return atlas().texture(); }
 
 void UILabel::OnFill(UIGeometry& geometry) {
     ProcessText();

@@ -65,6 +65,7 @@ private:
     TextSettings Settings() const;
     bool Stale() const;
     void Changed();
+    GlyphAtlas& atlas() const;
 
     std::string text_;
     TextSettings props_;  // colour, pivot and size come from the widget
@@ -73,6 +74,10 @@ private:
     std::string laidText_;
     uint64_t laidVersion_ = 0;
     bool laid_ = false;
+    // A setter ran since the last layout: only then can text_ or props_ differ from it.
+    mutable bool set_ = true;
+    // The atlas of (font, size); atlases are kept for the process, so the answer stays.
+    mutable std::shared_ptr<GlyphAtlas> atlas_;
 };
 
 }  // namespace widgets

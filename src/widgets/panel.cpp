@@ -34,6 +34,11 @@ std::vector<UIPanel*>& Panels() {
     return panels;
 }
 uint64_t g_panelOrder = 0;
+bool g_ranksStale = false;  // a panel joined or left the list since list() numbered them
+
+void Unlist(UIPanel* p) {
+    if (std::erase(Panels(), p)) g_ranksStale = true;
+}
 
 // ---------------------------------------------------------------- CPU clipping
 
@@ -114,7 +119,7 @@ Scratch& Scratchpad() {
 UIPanel::UIPanel() : order_(++g_panelOrder) {}
 
 UIPanel::~UIPanel() {
-    std::erase(Panels(), this);
+    Unlist(this);
     for (UIWidget* w : widgets_) w->panel_ = nullptr;
 }
 
@@ -239,14 +244,28 @@ const std::vector<UIPanel*>& UIPanel::list() {
     };
     // Asked for by every panel every frame, and almost always in order already: a check costs
     // one pass, a stable sort a buffer from the heap.
-    if (!std::is_sorted(p.begin(), p.end(), before)) std::stable_sort(p.begin(), p.end(), before);
+    if (!std::is_sorted(p.begin(), p.end(), before)) {
+        std::stable_sort(p.begin(), p.end(), before);
+        g_ranksStale = true;
+    }
+    if (g_ranksStale) {
+        for (size_t i = 0; i < p.size(); ++i) p[i]->rank_ = int(i);
+        g_ranksStale = false;
+    }
     return p;
 }
 
 UIPanel* UIPanel::Find(engine::Transform& t) {
-    for (engine::Transform* x = &t; x; x = x->parent())
-        for (auto& c : x->object().components())
+    for (engine::Transform* x = &t; x; x = x->parent()) {
+        const engine::SceneObject& o = x->object();
+        // The object's cached answer is its first panel not being destroyed: none means no
+        // panel here, an enabled one is the answer; only a disabled first panel needs a search.
+        UIPanel* first = o.GetComponent<UIPanel>();
+        if (!first) continue;
+        if (first->enabled() && !first->isDestroying()) return first;
+        for (auto& c : o.components())
             if (auto* p = dynamic_cast<UIPanel*>(c.get()); p && p->enabled() && !p->isDestroying()) return p;
+    }
     return nullptr;
 }
 
@@ -275,7 +294,10 @@ void UIPanel::AdoptChildren() {
 
 void UIPanel::OnEnable() {
     UIRect::OnEnable();
-    if (std::find(Panels().begin(), Panels().end(), this) == Panels().end()) Panels().push_back(this);
+    if (std::find(Panels().begin(), Panels().end(), this) == Panels().end()) {
+        Panels().push_back(this);
+        g_ranksStale = true;
+    }
     if (!drawer_) {
         drawer_ = object().AddComponent<UIPanelDrawer>();
         drawer_->panel = this;
@@ -286,7 +308,8 @@ void UIPanel::OnEnable() {
 
 void UIPanel::OnDisable() {
     UIRect::OnDisable();
-    std::erase(Panels(), this);
+    Unlist(this);
+    rank_ = -1;
     // The widgets look for another panel at their next update.
     for (UIWidget* w : widgets_) w->panel_ = nullptr;
     widgets_.clear();
@@ -353,8 +376,8 @@ void UIPanel::UpdateSelf() {
     for (size_t i = 0; i < widgets_.size(); ++i) {
         UIWidget* w = widgets_[i];
         w->OnPreFill();
-        float fa = w->finalAlpha();
-        uint64_t version = w->transform().version();
+        const uint64_t version = w->transform().version();
+        const float fa = w->finalAlphaAt(version);
         if (fa != w->lastAlpha_ || version != w->builtVersion_) w->changed_ = true;
         if (w->changed_) {
             w->lastAlpha_ = fa;

@@ -77,6 +77,7 @@ protected:
 
 private:
     friend class UIPanelDrawer;
+    friend class UICamera;
     // A clip rectangle in world space (bounding box for rotated panels) and its soft edge.
     struct ClipArea {
         Rect rect;
@@ -94,6 +95,7 @@ private:
     bool sortWidgets_ = true;
     int startingRenderQueue_ = 3000;
     uint64_t order_ = 0;  // creation, for a stable sort
+    int rank_ = -1;       // place in list() (-1: not listed), renumbered by list() after changes
     std::vector<UIWidget*> widgets_;
     std::vector<UIDrawCall> drawCalls_;
     std::vector<SDL_Vertex> vertices_;  // world (screen) positions, y up

@@ -8,10 +8,10 @@
 namespace widgets {
 namespace {
 
-// Cached parent rects and final alphas are recomputed only when these move on (or when the
-// transform changes, re-parenting included): rects enabled or disabled, any alpha changed.
+// Cached parent rects are recomputed only when this moves on (rects enabled or disabled) or
+// when the transform changes, re-parenting included; final alphas likewise, and when any alpha
+// changes (UIRect::alphaGeneration_).
 uint64_t g_treeGeneration = 1;
-uint64_t g_alphaGeneration = 1;
 uint64_t g_widgetOrder = 0;
 
 std::array<float, 4> SidesOf(const std::array<Vec3, 4>& world, const engine::Transform* relativeTo) {
@@ -71,7 +71,7 @@ Vec2 PivotOffset(Pivot pivot) {
 
 // ---------------------------------------------------------------- UIRect
 
-void UIRect::AlphaChanged() { ++g_alphaGeneration; }
+void UIRect::AlphaChanged() { ++alphaGeneration_; }
 
 UIRect* UIRect::parentRect() const {
     uint64_t version = transform().version();
@@ -87,12 +87,10 @@ UIRect* UIRect::parentRect() const {
     return found;
 }
 
-float UIRect::finalAlpha() const {
-    uint64_t version = transform().version();
-    if (alphaKey_ == g_alphaGeneration && alphaVersion_ == version) return finalAlpha_;
+float UIRect::ComputeFinalAlpha(uint64_t version) const {
     UIRect* p = parentRect();
     finalAlpha_ = alpha() * (p ? p->finalAlpha() : 1.f);
-    alphaKey_ = g_alphaGeneration;
+    alphaKey_ = alphaGeneration_;
     alphaVersion_ = version;
     return finalAlpha_;
 }

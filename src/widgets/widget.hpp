@@ -67,8 +67,9 @@ public:
 
     virtual float alpha() const = 0;
     virtual void SetAlpha(float a) = 0;
-    // This rect's alpha times every parent rect's.
-    float finalAlpha() const;
+    // This rect's alpha times every parent rect's. Asked for by every widget every frame:
+    // the cached answer is checked here, without a call.
+    float finalAlpha() const { return finalAlphaAt(transform().version()); }
     UIRect* parentRect() const;
 
     bool isAnchored() const {
@@ -91,12 +92,20 @@ public:
     void OnDisable() override;
 
 protected:
+    // finalAlpha for a caller that has just read this transform's version.
+    float finalAlphaAt(uint64_t version) const {
+        if (alphaKey_ == alphaGeneration_ && alphaVersion_ == version) return finalAlpha_;
+        return ComputeFinalAlpha(version);
+    }
     virtual void OnAnchor() {}
     // Something that finalAlpha depends on changed (alpha, the tree of rects).
     static void AlphaChanged();
     bool anchorsDone_ = false;
 
 private:
+    float ComputeFinalAlpha(uint64_t version) const;
+    // Moves on with every change that finalAlpha depends on besides the transform.
+    inline static uint64_t alphaGeneration_ = 1;
     mutable engine::Ref<UIRect> parentRect_;
     mutable uint64_t parentKey_ = 0, parentVersion_ = 0;
     mutable float finalAlpha_ = 1;

@@ -1,4 +1,5 @@
 // The UI camera: which object a touch hits, and the events it sends.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,76 @@ TEST_P(CameraBubbleTest, DragsAndScrollsGoUpToTheNearestHandler) {
 INSTANTIATE_TEST_SUITE_P(Cases, CameraBubbleTest,
                          ::testing::Values(BubbleCase{"RowIgnoresDrags", false}, BubbleCase{"RowDragsItself", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pointer at rest over a collider that changes under it: moved (itself or a parent),
+// resized, its fixed box changed, scaled away; each change is seen at once, and its undoing too.
+struct StillPointerCase {
+    const char* name;
+    std::function<void(UITexture&, UIBoxCollider&)> away, back;
+};
+
+class CameraStillPointerTest : public CameraTest, public ::testing::WithParamInterface<StillPointerCase> {};
+
+TEST_P(CameraStillPointerTest, AStillPointerSeesTheColliderChangeUnderIt) {
+    UIPanel* p = AddPanel("P");
+    UITexture* t = AddQuad(&p->object(), "b", {0, 0}, 100, 100, Color::White());
+    auto* c = t->object().AddComponent<UIBoxCollider>();
+    const Vec2 point = At({30, 0});
+    ASSERT_EQ(UICamera::Raycast(point), &t->object());
+    GetParam().away(*t, *c);
+    EXPECT_EQ(UICamera::Raycast(point), nullptr) << "after the change";
+    GetParam().back(*t, *c);
+    EXPECT_EQ(UICamera::Raycast(point), &t->object()) << "after undoing it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraStillPointerTest,
+    ::testing::Values(
+        StillPointerCase{"Moves", [](UITexture& t, UIBoxCollider&) { t.transform().SetLocalPosition({200, 0}); },
+                         [](UITexture& t, UIBoxCollider&) { t.transform().SetLocalPosition({0, 0}); }},
+        StillPointerCase{"ParentMoves",
+                         [](UITexture& t, UIBoxCollider&) { t.transform().parent()->SetLocalPosition({0, 300}); },
+                         [](UITexture& t, UIBoxCollider&) { t.transform().parent()->SetLocalPosition({0, 0}); }},
+        StillPointerCase{"WidgetShrinks", [](UITexture& t, UIBoxCollider&) { t.SetDimensions(20, 20); },
+                         [](UITexture& t, UIBoxCollider&) { t.SetDimensions(100, 100); }},
+        StillPointerCase{"FixedBoxMoves",
+                         [](UITexture&, UIBoxCollider& c) {
+                             c.autoResize = false;
+                             c.box = {40, -5, 10, 10};
+                         },
+                         [](UITexture&, UIBoxCollider& c) { c.box = {20, -5, 20, 10}; }},
+        StillPointerCase{"ScaledToNothing", [](UITexture& t, UIBoxCollider&) { t.transform().SetLocalScale({0, 0, 1}); },
+                         [](UITexture& t, UIBoxCollider&) { t.transform().SetLocalScale({1, 1, 1}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Panels of one depth are told apart by their place in the draw order, which a sorting order
+// set between raycasts, or a panel added or removed, changes.
+TEST_F(CameraTest, PanelsOfOneDepthFollowTheDrawOrderAsItChanges) {
+    UIPanel* pa = AddPanel("A");
+    UIPanel* pb = AddPanel("B");
+    AddButton(&pa->object(), "a", {0, 0}, 100, 100);
+    AddButton(&pb->object(), "b", {0, 0}, 100, 100);
+    const Vec2 point = At({0, 0});
+    auto hit = [&] {
+        SceneObject* o = UICamera::Raycast(point);
+        return o ? o->name() : std::string("nothing");
+    };
+    EXPECT_EQ(hit(), "b");
+    pa->sortingOrder = 1;
+    EXPECT_EQ(hit(), "a");
+    UIPanel* pc = AddPanel("C");
+    pc->sortingOrder = 2;
+    AddButton(&pc->object(), "c", {0, 0}, 100, 100);
+    EXPECT_EQ(hit(), "c");
+    pa->SetEnabled(false);
+    pc->SetEnabled(false);
+    driver.Frame();
+    EXPECT_EQ(hit(), "b");
+    pa->SetEnabled(true);
+    pa->sortingOrder = 0;
+    driver.Frame();
+    EXPECT_EQ(hit(), "b");
+}
 
 TEST_F(CameraTest, AnObjectDestroyedByItsPressHandlerIsLeftAlone) {
     UIPanel* p = AddPanel("P");

@@ -1,5 +1,6 @@
 // Rectangles and widgets: alpha down the tree, anchors, pivots, sizes, refills, panel
 // registration; event delegates.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,67 @@ TEST_F(CoreTest, WidgetsRegisterWithTheNearestEnabledPanel) {
     EXPECT_EQ(UIPanel::list(), (std::vector<UIPanel*>{a}));
     EXPECT_TRUE(a->widgets().empty());
 }
+
+// The panel of an object is the first enabled one, not being destroyed, on the nearest object
+// that has one; each change is seen by a lookup made just before it and by the widgets below.
+struct FindCase {
+    const char* name;
+    // Changes the child object (a panel, under the outer one) or the widget's; returns the answer.
+    std::function<UIPanel*(SceneObject& child, UIPanel& first, UIPanel& outer)> change;
+};
+
+class CoreFindTest : public UiScene, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(CoreFindTest, FindTakesTheFirstEnabledPanelOfTheNearestObjectWithOne) {
+    UIPanel* outer = AddPanel("Outer");
+    UIPanel* first = AddPanel("Child", &outer->object());
+    SceneObject& child = first->object();
+    UITexture* w = AddQuad(&child, "W", {0, 0}, 10, 10, Color::White());
+    driver.Frame();
+    ASSERT_EQ(UIPanel::Find(w->transform()), first);
+    ASSERT_EQ(w->panel(), first);
+
+    UIPanel* expected = GetParam().change(child, *first, *outer);
+    EXPECT_EQ(UIPanel::Find(w->transform()), expected) << "at once";
+    driver.Frames(2);
+    EXPECT_EQ(UIPanel::Find(w->transform()), expected) << "after the frame";
+    EXPECT_EQ(w->panel(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoreFindTest,
+    ::testing::Values(FindCase{"Disabled",
+                               [](SceneObject&, UIPanel& first, UIPanel& outer) {
+                                   first.SetEnabled(false);
+                                   return &outer;
+                               }},
+                      FindCase{"DisabledBeforeASecondOnTheSameObject",
+                               [](SceneObject& child, UIPanel& first, UIPanel&) {
+                                   UIPanel* second = child.AddComponent<UIPanel>();
+                                   first.SetEnabled(false);
+                                   return second;
+                               }},
+                      FindCase{"ASecondOnTheSameObjectComesAfterTheFirst",
+                               [](SceneObject& child, UIPanel& first, UIPanel&) {
+                                   child.AddComponent<UIPanel>();
+                                   return &first;
+                               }},
+                      FindCase{"BeingDestroyed",
+                               [](SceneObject&, UIPanel& first, UIPanel& outer) {
+                                   SceneObject::Destroy(&first);
+                                   return &outer;
+                               }},
+                      FindCase{"DestroyedBeforeASecond",
+                               [](SceneObject& child, UIPanel& first, UIPanel&) {
+                                   UIPanel* second = child.AddComponent<UIPanel>();
+                                   SceneObject::Destroy(&first);
+                                   return second;
+                               }},
+                      FindCase{"AddedOnTheWidgetsObject",
+                               [](SceneObject& child, UIPanel&, UIPanel&) {
+                                   return child.transform().GetChild(0)->object().AddComponent<UIPanel>();
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- event delegates
 
