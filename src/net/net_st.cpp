@@ -110,23 +110,22 @@ void AppendScrambled(std::string& out, std::string_view s) {
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string Base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* p = out.data();
+    const auto byte = [&](size_t k) { return uint32_t(uint8_t(bytes[k])); };
     size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
-        out.push_back(kBase64Alphabet[(v >> 18) & 63]);
-        out.push_back(kBase64Alphabet[(v >> 12) & 63]);
-        out.push_back(kBase64Alphabet[(v >> 6) & 63]);
-        out.push_back(kBase64Alphabet[v & 63]);
+    for (; i + 2 < bytes.size(); i += 3, p += 4) {
+        const uint32_t v = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
+        p[0] = kBase64Alphabet[(v >> 18) & 63];
+        p[1] = kBase64Alphabet[(v >> 12) & 63];
+        p[2] = kBase64Alphabet[(v >> 6) & 63];
+        p[3] = kBase64Alphabet[v & 63];
     }
     if (i < bytes.size()) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-        out.push_back(kBase64Alphabet[(v >> 18) & 63]);
-        out.push_back(kBase64Alphabet[(v >> 12) & 63]);
-        out.push_back(i + 1 < bytes.size() ? kBase64Alphabet[(v >> 6) & 63] : '=');
-        out.push_back('=');
+        const uint32_t v = (byte(i) << 16) | (i + 1 < bytes.size() ? byte(i + 1) << 8 : 0);
+        p[0] = kBase64Alphabet[(v >> 18) & 63];
+        p[1] = kBase64Alphabet[(v >> 12) & 63];
+        if (i + 1 < bytes.size()) p[2] = kBase64Alphabet[(v >> 6) & 63];
     }
     return out;
 }
@@ -180,7 +179,12 @@ std::string LowerAscii(std::string s) {
 // copy, kept in mended.
 std::string_view AsText(std::string_view value, std::string& mended) {
     size_t i = 0;
-    for (size_t len; i < value.size() && value[i] != '\0' && (len = SequenceLength(value, i)) != 0;) i += len;
+    while (i < value.size()) {
+        const auto b = static_cast<unsigned char>(value[i]);
+        const size_t len = b == 0 ? 0 : b < 0x80 ? 1 : SequenceLength(value, i);
+        if (len == 0) break;
+        i += len;
+    }
     if (i == value.size()) return value;
     mended.assign(value.substr(0, i));
     while (i < value.size()) {
