@@ -6,7 +6,7 @@
 // counterpart of the same run as the ratio counter "x_bare". Every write is committed to disk, so
 // the writes measure the disk as much as the code: BM_SAVETEXT therefore pairs each save with a
 // bare write of another key in the same loop, timed one by one, so that both see the same disk
-// (loops timed apart drift with it).
+// (loops timed apart drift with it). BM_SAVETEXT_Record does the same with a whole saved game.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -105,6 +105,32 @@ void BM_SAVETEXT(benchmark::State& state) {
         "bare_us", "save_us", "x_bare");
 }
 BENCHMARK(BM_SAVETEXT);
+
+// The saved game as every turn writes it twice: about 1.7 KB of pretty JSON, nine rows of seven
+// cells twice over and the scalars, against a bare write of the same text.
+std::string RecordLike() {
+    std::string text = "{";
+    for (const char* name : {"mapBlockGlood", "mapBlockKind"})
+        for (int row = 1; row <= 9; ++row) {
+            text += "\n    \"" + std::string(name) + std::to_string(row) + "\": [";
+            for (int cell = 0; cell < 7; ++cell) text += (cell ? ",\n        " : "\n        ") + std::to_string(row * cell % 13);
+            text += "\n    ],";
+        }
+    text += "\n    \"Stage\": 37,\n    \"BallIngre\": 41,\n    \"BallStartX\": -1.25,\n    \"playGameCount\": 3\n}";
+    return text;
+}
+
+void BM_SAVETEXT_Record(benchmark::State& state) {
+    Store store;
+    const std::string record = RecordLike();
+    Net_ST::I().SAVETEXT(kKey, record);
+    engine::Prefs::SetString("bare" + kKey, record);
+    Paired(
+        state, [&] { engine::Prefs::SetString("bare" + kKey, record); }, [&] { Net_ST::I().SAVETEXT(kKey, record); },
+        "bare_us", "save_us", "x_bare");
+    state.counters["bytes"] = double(record.size());
+}
+BENCHMARK(BM_SAVETEXT_Record);
 
 // The store's write-ahead log beside the rollback journal it replaced: one committed write of the
 // same row to a bare SQLite file in each mode, both synced in full, paired in one loop.

@@ -163,30 +163,37 @@ BlockManager* Block::Manager() {
 
 void Block::Update() {
     const float real = Time::unscaledDeltaTime();
-    Vec3 s = transform().localScale();
+    Transform& t = transform();
+    Vec3 s = t.localScale();
     const float grow = bloomScale * 32 * real;
     if (s.x < 1) {
         s.x = std::min(1.f, s.x + grow);
         s.y = std::min(1.f, s.y + grow);
-        transform().SetLocalScale({s.x, s.y, 1});
+        t.SetLocalScale({s.x, s.y, 1});
     } else if (s.x > 1) {
         s.x = std::max(1.f, s.x - grow);
         s.y = std::max(1.f, s.y - grow);
-        transform().SetLocalScale({s.x, s.y, 1});
+        t.SetLocalScale({s.x, s.y, 1});
     }
-    if (whiteBail && whiteBail->color.a > 0) whiteBail->color.a = std::max(0.f, whiteBail->color.a - 5 * real);
-    soundTimer = std::max(0.f, soundTimer - Time::deltaTime());
+    if (SpriteRenderer* flash = whiteBail.get(); flash && flash->color.a > 0)
+        flash->color.a = std::max(0.f, flash->color.a - 5 * real);
+    const float dt = Time::deltaTime();
+    soundTimer = std::max(0.f, soundTimer - dt);
     BlockManager* m = Manager();
-    if (!m || !holder) return;
-    if (spriteType >= 0 && spriteType < int(m->stepColor.size()))
-        spriteBright = float(holder->glood) / float(std::max(1, int(m->stage)));
-    if (spriteBright < 1 && ownSprite && spriteType >= 0 && spriteType < int(m->stepColor.size())) {
-        Color base = m->stepColor[size_t(spriteType)];
-        float k = 0.8f * (1 - spriteBright);
-        Color target{base.r - (base.r - whiteMagino.r) * k, base.g - (base.g - whiteMagino.g) * k,
-                     base.b - (base.b - whiteMagino.b) * k, base.a - (base.a - whiteMagino.a) * k};
-        Color& c = ownSprite->color;
-        float dt = Time::deltaTime();
+    const BlockHolder* h = holder.get();
+    if (!m || !h || spriteType < 0 || spriteType >= int(m->stepColor.size())) return;
+    if (m->stage.version() != stageVersion_) {
+        stageVersion_ = m->stage.version();
+        stageDivisor_ = float(std::max(1, int(m->stage)));
+    }
+    spriteBright = float(h->glood) / stageDivisor_;
+    SpriteRenderer* sprite = ownSprite.get();
+    if (spriteBright < 1 && sprite) {
+        const Color base = m->stepColor[size_t(spriteType)];
+        const float k = 0.8f * (1 - spriteBright);
+        const Color target{base.r - (base.r - whiteMagino.r) * k, base.g - (base.g - whiteMagino.g) * k,
+                           base.b - (base.b - whiteMagino.b) * k, base.a - (base.a - whiteMagino.a) * k};
+        Color& c = sprite->color;
         c = {c.r + (target.r - c.r) * dt, c.g + (target.g - c.g) * dt, c.b + (target.b - c.b) * dt,
              c.a + (target.a - c.a) * dt};
     }

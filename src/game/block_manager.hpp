@@ -2,6 +2,7 @@
 // The block field: cells, waves, the stage, the breaking operations, the all-clear bonus; the
 // block visuals and their hits, the hit sounds and the +1-ball pickups.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,26 @@
 
 class Block;
 class BlockManager;
+
+// The stage: a D_Int32 that also numbers its writes, so that what every block derives from it
+// each frame is derived again only after a write (a read checks and unmasks every time).
+class StageValue {
+public:
+    StageValue& operator=(int32_t value) {
+        value_ = value;
+        version_ = ++s_writes;
+        return *this;
+    }
+    operator int32_t() const { return value_; }
+    // Unique to each write of any stage, so it also tells a new manager from an old one; 0 before
+    // the first.
+    uint64_t version() const { return version_; }
+
+private:
+    D_Int32 value_;
+    uint64_t version_ = 0;
+    static inline uint64_t s_writes = 0;
+};
 class Broker;
 struct UserData;
 
@@ -76,6 +97,9 @@ private:
     // it gave is destroyed (or the application quits).
     BlockManager* Manager();
     engine::Ref<BlockManager> manager_;
+    // max(1, stage) as a float, as of the stage write numbered stageVersion_.
+    float stageDivisor_ = 1;
+    uint64_t stageVersion_ = ~uint64_t(0);
 };
 
 class TriBlock : public Block {
@@ -122,7 +146,7 @@ class BlockManager : public Singleton<BlockManager> {
 public:
     engine::TemplateRef holderSample, adderSample, beamSample, bellSample, boomSample;
     std::array<engine::TemplateRef, 2> blockSamples;
-    D_Int32 stage;
+    StageValue stage;
     std::vector<engine::Ref<BlockHolder>> blockCont;
     std::vector<engine::Ref<BallAdder>> adderCont;
     std::vector<engine::Color> stepColor;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
@@ -18,24 +19,90 @@
 
 using ordered_json = nlohmann::ordered_json;
 
+namespace {
+
+// Writes an object of members one by one in the layout of nlohmann's dump(4), byte for byte:
+// four spaces a level, "key": value, an empty array as [].
+class PrettyObject {
+public:
+    explicit PrettyObject(std::string& out) : out_(out) { out_ += '{'; }
+    void Member(std::string_view key) {
+        out_ += first_ ? "\n    \"" : ",\n    \"";
+        first_ = false;
+        out_ += key;
+        out_ += "\": ";
+    }
+    void Int(int value) {
+        char digits[16];
+        out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+    void Bool(bool value) { out_ += value ? "true" : "false"; }
+    // The writer's own form of a double (shortest round trip, ".0" on whole numbers).
+    void Double(double value) { out_ += ordered_json(value).dump(); }
+    void IntArray(const std::vector<int>& values) {
+        if (values.empty()) {
+            out_ += "[]";
+            return;
+        }
+        out_ += '[';
+        for (size_t i = 0; i < values.size(); ++i) {
+            out_ += i ? ",\n        " : "\n        ";
+            Int(values[i]);
+        }
+        out_ += "\n    ]";
+    }
+    void End() { out_ += first_ ? "}" : "\n}"; }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+}  // namespace
+
 std::string UserData::ToJson() const {
-    ordered_json j;
-    for (int i = 0; i < 9; ++i) j["mapBlockGlood" + std::to_string(i + 1)] = mapBlockGlood[i];
-    for (int i = 0; i < 9; ++i) j["mapBlockKind" + std::to_string(i + 1)] = mapBlockKind[i];
-    j["Stage"] = Stage;
-    j["BallIngre"] = BallIngre;
+    std::string out;
+    out.reserve(2048);  // a whole field of two-digit values fits
+    PrettyObject o(out);
+    char key[] = "mapBlockGlood0";
+    for (int i = 0; i < 9; ++i) {
+        key[sizeof key - 2] = char('1' + i);
+        o.Member(key);
+        o.IntArray(mapBlockGlood[i]);
+    }
+    char kindKey[] = "mapBlockKind0";
+    for (int i = 0; i < 9; ++i) {
+        kindKey[sizeof kindKey - 2] = char('1' + i);
+        o.Member(kindKey);
+        o.IntArray(mapBlockKind[i]);
+    }
+    o.Member("Stage");
+    o.Int(Stage);
+    o.Member("BallIngre");
+    o.Int(BallIngre);
     // JSON has no infinity: it would be written as null and the next start would lose the record.
-    j["BallStartX"] = std::isfinite(BallStartX) ? BallStartX : 0.f;
-    j["multipleUsed"] = multipleUsed;
-    j["Star"] = Star;
-    j["itemUseCount"] = itemUseCount;
-    j["UpgradeLevel"] = UpgradeLevel;
-    j["useReattackChance"] = useReattackChance;
-    j["itemUseAchieve"] = itemUseAchieve;
-    j["gameOvered"] = gameOvered;
-    j["bestBreak"] = bestBreak;
-    j["playGameCount"] = playGameCount;
-    return j.dump(4);
+    o.Member("BallStartX");
+    o.Double(std::isfinite(BallStartX) ? BallStartX : 0.f);
+    o.Member("multipleUsed");
+    o.Bool(multipleUsed);
+    o.Member("Star");
+    o.Int(Star);
+    o.Member("itemUseCount");
+    o.IntArray(itemUseCount);
+    o.Member("UpgradeLevel");
+    o.IntArray(UpgradeLevel);
+    o.Member("useReattackChance");
+    o.Int(useReattackChance);
+    o.Member("itemUseAchieve");
+    o.Int(itemUseAchieve);
+    o.Member("gameOvered");
+    o.Bool(gameOvered);
+    o.Member("bestBreak");
+    o.Bool(bestBreak);
+    o.Member("playGameCount");
+    o.Int(playGameCount);
+    o.End();
+    return out;
 }
 
 std::optional<UserData> UserData::FromJson(const std::string& text) {

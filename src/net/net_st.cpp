@@ -1,5 +1,7 @@
 #include "net/net_st.hpp"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <exception>
@@ -28,109 +30,102 @@ namespace {
 // (a key's letters, digits and '_' included) can become the comma that joins the key list.
 constexpr uint32_t kHashSeed = 0x2D5A9E3Bu;
 
-char16_t ScrambleUnit(char16_t u) {
-    const uint16_t low = u & 0x3F;
-    const uint16_t b5 = (low >> 5) & 1, b4 = (low >> 4) & 1, b2 = (low >> 2) & 1, b0 = low & 1;
-    const uint16_t swapped = (low & 0b001010) | (b2 << 5) | (b0 << 4) | (b5 << 2) | b4;
-    return static_cast<char16_t>((u & 0xFFC0) | swapped);
+// The scramble of a code unit's low six bits, by value.
+constexpr std::array<uint8_t, 64> kScrambled6 = [] {
+    std::array<uint8_t, 64> table{};
+    for (unsigned low = 0; low < 64; ++low) {
+        const unsigned b5 = (low >> 5) & 1, b4 = (low >> 4) & 1, b2 = (low >> 2) & 1, b0 = low & 1;
+        table[low] = uint8_t((low & 0b001010) | (b2 << 5) | (b0 << 4) | (b5 << 2) | b4);
+    }
+    return table;
+}();
+
+// U+FFFD, what a byte that starts no well-formed sequence reads as. Its low six bits (0x3D) hold
+// equal bits in both swapped pairs, so the scramble leaves it as it is.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when the byte starts none: overlong
+// forms, encoded surrogates and code points beyond U+10FFFF start none.
+size_t SequenceLength(std::string_view s, size_t i) {
+    const auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    const unsigned b = at(0);
+    const auto cont = [&](size_t k) { return (at(k) & 0xC0) == 0x80; };
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        // E0 needs a second byte from A0 (not overlong), ED one below A0 (no surrogates).
+        const unsigned b1 = at(1);
+        const bool fits = b == 0xE0 ? b1 >= 0xA0 : b == 0xED ? b1 < 0xA0 : true;
+        return cont(1) && cont(2) && fits ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        // F0 needs a second byte from 90 (not overlong), F4 one below 90 (up to U+10FFFF).
+        const unsigned b1 = at(1);
+        const bool fits = b == 0xF0 ? b1 >= 0x90 : b == 0xF4 ? b1 < 0x90 : true;
+        return cont(1) && cont(2) && cont(3) && fits ? 4 : 0;
+    }
+    return 0;
 }
 
-// UTF-8 to UTF-16; a byte that does not start a well-formed sequence becomes U+FFFD.
-std::u16string ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
+// Appends the scramble of s: the bytes of decoding it to UTF-16 (a byte that starts no
+// well-formed sequence as U+FFFD), scrambling every code unit and encoding the units again, with
+// no UTF-16 text between. The scramble keeps a unit's upper ten bits, so every code point keeps
+// its encoded length and only payload bits move: a basic-plane code point's low six (its last
+// byte's), and for one beyond it the low six of each half of its surrogate pair, bits 0-5 and
+// 10-15 of the code point.
+void AppendScrambled(std::string& out, std::string_view s) {
+    size_t w = out.size();
+    out.resize(w + s.size());  // exact unless a byte is replaced
+    char* p = out.data();
+    for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
-        auto bits = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
         if (b < 0x80) {
-            cp = b;
-        } else if (b >= 0xC2 && b <= 0xDF && cont(1)) {
-            cp = ((b & 0x1Fu) << 6) | bits(1);
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
-            const uint32_t c = ((b & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
-            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-                cp = c;
-                len = 3;
-            }
-        } else if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-            const uint32_t c = ((b & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-            if (c >= 0x10000 && c <= 0x10FFFF) {
-                cp = c;
-                len = 4;
-            }
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t cp = s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            p[w++] = static_cast<char>((b & 0xC0) | kScrambled6[b & 0x3F]);
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
+            continue;
         }
-        AppendUtf8(out, cp);
+        const size_t len = SequenceLength(s, i);
+        if (len == 0) {
+            out.resize(out.size() + kReplacement.size() - 1);
+            p = out.data();
+            for (char c : kReplacement) p[w++] = c;
+            ++i;
+        } else if (len < 4) {
+            for (size_t k = 0; k + 1 < len; ++k) p[w++] = s[i + k];
+            p[w++] = static_cast<char>(0x80 | kScrambled6[static_cast<unsigned char>(s[i + len - 1]) & 0x3F]);
+            i += len;
+        } else {
+            uint32_t cp = (b & 0x07u) << 18;
+            for (size_t k = 1; k < 4; ++k) cp |= uint32_t(static_cast<unsigned char>(s[i + k]) & 0x3F) << (18 - 6 * k);
+            cp = (cp & ~0xFC3Fu) | (uint32_t(kScrambled6[(cp >> 10) & 0x3F]) << 10) | kScrambled6[cp & 0x3F];
+            p[w++] = static_cast<char>(0xF0 | (cp >> 18));
+            p[w++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            p[w++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            p[w++] = static_cast<char>(0x80 | (cp & 0x3F));
+            i += 4;
+        }
     }
-    return out;
 }
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string Base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* p = out.data();
+    const auto byte = [&](size_t k) { return uint32_t(uint8_t(bytes[k])); };
     size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
-        out.push_back(kBase64Alphabet[(v >> 18) & 63]);
-        out.push_back(kBase64Alphabet[(v >> 12) & 63]);
-        out.push_back(kBase64Alphabet[(v >> 6) & 63]);
-        out.push_back(kBase64Alphabet[v & 63]);
+    for (; i + 2 < bytes.size(); i += 3, p += 4) {
+        const uint32_t v = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
+        p[0] = kBase64Alphabet[(v >> 18) & 63];
+        p[1] = kBase64Alphabet[(v >> 12) & 63];
+        p[2] = kBase64Alphabet[(v >> 6) & 63];
+        p[3] = kBase64Alphabet[v & 63];
     }
     if (i < bytes.size()) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-        out.push_back(kBase64Alphabet[(v >> 18) & 63]);
-        out.push_back(kBase64Alphabet[(v >> 12) & 63]);
-        out.push_back(i + 1 < bytes.size() ? kBase64Alphabet[(v >> 6) & 63] : '=');
-        out.push_back('=');
+        const uint32_t v = (byte(i) << 16) | (i + 1 < bytes.size() ? byte(i + 1) << 8 : 0);
+        p[0] = kBase64Alphabet[(v >> 18) & 63];
+        p[1] = kBase64Alphabet[(v >> 12) & 63];
+        if (i + 1 < bytes.size()) p[2] = kBase64Alphabet[(v >> 6) & 63];
     }
     return out;
 }
@@ -177,20 +172,54 @@ std::string LowerAscii(std::string s) {
     return s;
 }
 
-// The check of a value: GetHash of the device's identifier followed by the value. The engine's
-// identifier is kept in the data folder, so it stays the same across restarts.
-std::string CheckOf(const std::string& value) {
-    return std::to_string(Net_ST::GetHash(engine::Device::deviceUniqueIdentifier() + value));
+// A value as it will read back: text, so malformed UTF-8 is mended (each byte that starts no
+// well-formed sequence becomes U+FFFD) before it is checked. Zero bytes leave GetHash unchanged,
+// so a NUL could be slipped into a stored value unnoticed; values hold none (each becomes U+FFFD)
+// and an entry with one is refused. The value itself when it needs no mending, else its mended
+// copy, kept in mended.
+std::string_view AsText(std::string_view value, std::string& mended) {
+    size_t i = 0;
+    while (i < value.size()) {
+        const auto b = static_cast<unsigned char>(value[i]);
+        const size_t len = b == 0 ? 0 : b < 0x80 ? 1 : SequenceLength(value, i);
+        if (len == 0) break;
+        i += len;
+    }
+    if (i == value.size()) return value;
+    mended.assign(value.substr(0, i));
+    while (i < value.size()) {
+        const size_t len = value[i] == '\0' ? 0 : SequenceLength(value, i);
+        if (len == 0) {
+            mended += kReplacement;
+            ++i;
+        } else {
+            mended.append(value.substr(i, len));
+            i += len;
+        }
+    }
+    return mended;
 }
 
-// A value as it will read back: text, so malformed UTF-8 is mended before it is checked. Zero
-// bytes leave GetHash unchanged, so a NUL could be slipped into a stored value unnoticed; values
-// hold none (each becomes U+FFFD) and an entry with one is refused.
-std::string AsText(const std::string& value) {
-    std::u16string units = ToUtf16(value);
-    for (char16_t& u : units)
-        if (u == 0) u = 0xFFFD;
-    return ToUtf8(units);
+// GetHash of a followed by b, without joining them.
+int HashOfJoined(std::string_view a, std::string_view b) {
+    if (a.empty() && b.empty()) return 0;
+    uint32_t first = kHashSeed, second = kHashSeed;
+    for (std::string_view part : {b, a})
+        for (size_t i = part.size(); i-- > 0;) {
+            const uint32_t byte = static_cast<unsigned char>(part[i]);
+            second += byte;
+            first ^= byte << (second & 31);
+        }
+    const auto signedFirst = static_cast<int32_t>(first);
+    const auto mixed = static_cast<int32_t>((first << 1) ^ static_cast<uint32_t>(signedFirst >> 1));
+    // INT_MIN has no positive counterpart and stays as it is.
+    return mixed < 0 && mixed != INT_MIN ? -mixed : mixed;
+}
+
+// The check of a value: GetHash of the device's identifier followed by the value. The engine's
+// identifier is kept in the data folder, so it stays the same across restarts.
+std::string CheckOf(std::string_view value) {
+    return std::to_string(HashOfJoined(engine::Device::deviceUniqueIdentifier(), value));
 }
 
 }  // namespace
@@ -254,24 +283,12 @@ Net_ST::Net_ST() {
 }
 
 std::string Net_ST::Invers_233(const std::string& result) {
-    std::u16string units = ToUtf16(result);
-    for (char16_t& u : units) u = ScrambleUnit(u);
-    return ToUtf8(units);
+    std::string out;
+    AppendScrambled(out, result);
+    return out;
 }
 
-int Net_ST::GetHash(const std::string& text) {
-    if (text.empty()) return 0;
-    uint32_t first = kHashSeed, second = kHashSeed;
-    for (size_t i = text.size(); i-- > 0;) {
-        const uint32_t byte = static_cast<unsigned char>(text[i]);
-        second += byte;
-        first ^= byte << (second & 31);
-    }
-    const auto signedFirst = static_cast<int32_t>(first);
-    const auto mixed = static_cast<int32_t>((first << 1) ^ static_cast<uint32_t>(signedFirst >> 1));
-    // INT_MIN has no positive counterpart and stays as it is.
-    return mixed < 0 && mixed != INT_MIN ? -mixed : mixed;
-}
+int Net_ST::GetHash(const std::string& text) { return HashOfJoined(text, {}); }
 
 std::string Net_ST::LOADTEXT(const std::string& _key, const std::string& _default) {
     // Stored entries are Base64, so a text outside its alphabet marks a missing key in one read.
@@ -310,10 +327,17 @@ const std::vector<std::string>& Net_ST::SavedKeyNames() {
 
 void Net_ST::SAVETEXT(const std::string& _key, const std::optional<std::string>& _val) {
     const std::string name = Invers_233(_key);
-    const std::string value = AsText(_val.value_or(""));
+    std::string mended;
+    const std::string_view value = AsText(_val ? std::string_view(*_val) : std::string_view(), mended);
     // The value and the key list it joins are one commit.
     engine::Prefs::Transaction transaction;
-    std::string entry = Base64Encode(Invers_233(CheckOf(value) + "," + value));
+    // The check and the value are both whole text and the comma maps to itself, so scrambling
+    // them one by one gives the bytes of scrambling them joined.
+    std::string scrambled = Invers_233(CheckOf(value));
+    scrambled.reserve(scrambled.size() + 1 + value.size());
+    scrambled.push_back(',');
+    AppendScrambled(scrambled, value);
+    std::string entry = Base64Encode(scrambled);
     engine::Prefs::SetString(name, entry);
     if (name == SavedKeyListName()) {
         savedKeys_ = engine::Split(value, ',');
@@ -323,10 +347,9 @@ void Net_ST::SAVETEXT(const std::string& _key, const std::optional<std::string>&
 }
 
 void Net_ST::SAVETEXT_keys(const std::string& _key) {
-    std::vector<std::string> names = SavedKeyNames();
-    if (_key.empty()) return;
-    for (const auto& n : names)
-        if (n == _key) return;
+    const std::vector<std::string>& listed = SavedKeyNames();
+    if (_key.empty() || std::find(listed.begin(), listed.end(), _key) != listed.end()) return;
+    std::vector<std::string> names = listed;
     names.push_back(_key);
     for (auto it = names.begin(); it != names.end(); ++it) {
         if (it->empty()) {
@@ -335,7 +358,10 @@ void Net_ST::SAVETEXT_keys(const std::string& _key) {
         }
     }
     std::string joined;
-    for (size_t i = 0; i < names.size(); ++i) joined += (i ? "," : "") + names[i];
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) joined.push_back(',');
+        joined += names[i];
+    }
     SAVETEXT(kSaveKeyListKey, joined);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -268,6 +269,31 @@ TEST_F(GameTest, TriangleImagesLoadWithTheFirstTriangle) {
     ASSERT_TRUE(tri->ownSprite && tri->ownSprite->sprite && tri->ownSprite->sprite->texture);
     EXPECT_TRUE(tri->ownSprite->sprite->texture->name().starts_with("block_tri_1_")) << tri->ownSprite->sprite->texture->name();
     EXPECT_TRUE(tri->ownShadow->sprite->texture->name().starts_with("block_tri_shadow_"));
+}
+
+// A block's brightness is its share of the stage, and follows every change of the stage: a wave
+// or a write of the stage.
+TEST_F(GameTest, ABlocksBrightnessFollowsEveryChangeOfTheStage) {
+    Start();
+    BlockManager& m = blocks();
+    for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+    m.stage = 11;
+    m.CreateNewBlock(0, 2, 3, 6, false);
+    Block* block = m.ActiveBlocks().at(0)->coffee.get();
+    const std::function<void()> changes[] = {
+        [&] { m.CreateWave(1); },  // to 12
+        [&] { m.stage = 24; },
+        [&] { m.stage = 6; },
+        [&] { m.stage = 0; },  // the divisor is at least 1
+        [&] { m.stage = 3; },
+        [&] { m.stage = 3; },
+    };
+    const float shown[] = {0.5f, 0.25f, 1, 6, 2, 2};
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        driver->Frames(1);
+        EXPECT_FLOAT_EQ(block->spriteBright, shown[i]) << "change " << i << ", stage " << int(m.stage);
+    }
 }
 
 TEST_F(GameTest, RecordRoundTripKeepsEveryCellKind) {

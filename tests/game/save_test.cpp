@@ -90,6 +90,55 @@ TEST_F(SaveTest, NothingNonFiniteIsEverWritten) {
     EXPECT_TRUE(std::isfinite(back->BallStartX));
 }
 
+// Saves made before the record had its own writer must read the same: its text is the one the
+// JSON library writes for the same members (pretty, four spaces, in declaration order).
+TEST(SaveRecordTextTest, IsTheTextOfTheJsonLibrary) {
+    auto library = [](const UserData& d) {
+        nlohmann::ordered_json j;
+        for (int i = 0; i < 9; ++i) j["mapBlockGlood" + std::to_string(i + 1)] = d.mapBlockGlood[i];
+        for (int i = 0; i < 9; ++i) j["mapBlockKind" + std::to_string(i + 1)] = d.mapBlockKind[i];
+        j["Stage"] = d.Stage;
+        j["BallIngre"] = d.BallIngre;
+        j["BallStartX"] = std::isfinite(d.BallStartX) ? d.BallStartX : 0.f;
+        j["multipleUsed"] = d.multipleUsed;
+        j["Star"] = d.Star;
+        j["itemUseCount"] = d.itemUseCount;
+        j["UpgradeLevel"] = d.UpgradeLevel;
+        j["useReattackChance"] = d.useReattackChance;
+        j["itemUseAchieve"] = d.itemUseAchieve;
+        j["gameOvered"] = d.gameOvered;
+        j["bestBreak"] = d.bestBreak;
+        j["playGameCount"] = d.playGameCount;
+        return j.dump(4);
+    };
+    UserData empty;  // no rows yet: every array empty
+    UserData field;
+    for (int y = 0; y < 9; ++y) {
+        field.mapBlockGlood[y] = {0, y * 37, INT_MAX, -9, 1000000, 0, y};
+        field.mapBlockKind[y] = {1, 0, -3, 6, 2, INT_MIN, 0};
+    }
+    field.Stage = 1234;
+    field.BallIngre = -1;
+    field.multipleUsed = field.gameOvered = field.bestBreak = true;
+    field.Star = 99999;
+    field.itemUseCount = {3, 0, 12};
+    field.UpgradeLevel = {7};
+    field.useReattackChance = 2;
+    field.itemUseAchieve = 40;
+    field.playGameCount = 31;
+    UserData ragged = field;  // rows of other lengths, as an older or edited record may hold
+    ragged.mapBlockGlood[2] = {5};
+    ragged.mapBlockKind[8].clear();
+    const float starts[] = {0.f, -0.f, 0.1f, -213.37f, 1.f / 3, 1e-7f, 3e38f, 16777216.f, 250.5f, INFINITY, NAN};
+    for (const UserData* base : {&empty, &field, &ragged})
+        for (float x : starts) {
+            UserData d = *base;
+            d.BallStartX = x;
+            SCOPED_TRACE("BallStartX " + std::to_string(x));
+            ASSERT_EQ(d.ToJson(), library(d));
+        }
+}
+
 TEST_F(SaveTest, TheOlderSaveFileIsDecryptedWhenTheStoreHasNoRecord) {
     {
         testing_support::FrameDriver writer;  // the encryption reads its settings through G

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -49,6 +50,63 @@ std::string Utf8(char16_t u) {
         s.push_back(char(0x80 | (u & 0x3F)));
     }
     return s;
+}
+
+// The scramble by its definition: UTF-8 read as UTF-16 (a byte that starts no well-formed
+// sequence as U+FFFD), bit 5 swapped with bit 2 and bit 4 with bit 0 in every code unit, and
+// the units written back as UTF-8.
+std::string ScrambleByDefinition(const std::string& s) {
+    std::u16string units;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+        auto bits = [&](size_t k) { return uint32_t(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (b < 0x80) {
+            cp = b;
+        } else if (b >= 0xC2 && b <= 0xDF && cont(1)) {
+            cp = ((b & 0x1Fu) << 6) | bits(1), len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
+            const uint32_t c = ((b & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) cp = c, len = 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            const uint32_t c = ((b & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
+            if (c >= 0x10000 && c <= 0x10FFFF) cp = c, len = 4;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            units.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+            units.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(char16_t(cp));
+        }
+    }
+    for (char16_t& u : units) {
+        const unsigned low = u & 0x3F;
+        const unsigned swapped = (low & 0b001010) | (((low >> 2) & 1) << 5) | ((low & 1) << 4) | (((low >> 5) & 1) << 2) |
+                                 ((low >> 4) & 1);
+        u = char16_t((u & 0xFFC0) | swapped);
+    }
+    std::string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+        else if (cp >= 0xD800 && cp <= 0xDFFF)
+            cp = 0xFFFD;
+        if (cp < 0x80) {
+            out.push_back(char(cp));
+        } else if (cp < 0x800) {
+            out += {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            out += {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+        } else {
+            out += {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)),
+                    char(0x80 | (cp & 0x3F))};
+        }
+    }
+    return out;
 }
 
 class StoreTest : public ::testing::Test {
@@ -99,6 +157,36 @@ TEST_F(StoreTest, ValuesReadBackWholeAndMissingKeysGiveTheDefault) {
     // Malformed UTF-8 and NUL, which the check cannot see, are stored as the text they read back as.
     store().SAVETEXT("broken", std::string("a\xFF" "b\0c", 5));
     EXPECT_EQ(store().LOADTEXT("broken", "default"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c");
+}
+
+// Stores written by earlier builds must read back: on a device of a known identifier, each save
+// leaves the exact entry those builds left, the key list's included.
+TEST_F(StoreTest, EverySaveLeavesTheEntryEarlierBuildsLeft) {
+    std::ofstream(engine::Paths::DataDir() + "/device_id") << "0123456789abcdef0123456789abcdef";
+    engine::Device::ResetUniqueIdentifierCache();
+    Restart();
+    struct Case {
+        const char* key;
+        std::optional<std::string> value;
+        const char* entry;
+    } cases[] = {
+        {"userData", "{\n    \"Stage\": 12,\n    \"BallStartX\": -0.5\n}",
+         "Jyc1JScHBTc1LF8KBAQEBAZTZVR2dAYPBBUHLAoEBAQEBkJUbGxTZVRHZUkGDwQ8BS41Cn0="},
+        {"LOGIN_PASS", "pass-7f3a9c", "FSUdFzUdDQ0NDSxFVFdXPDdmF1QdVg=="},
+        {"Stage", "", "NRc3FQ0FDR03LA=="},
+        {"none", std::nullopt, "NRc3FQ0FDR03LA=="},
+        {"\xEB\xB3\x84", "\xEB\xB3\x84 100\xEA\xB0\x9C, \xC3\xA9t\xC3\xA9", "JQcnFyU1HTc3LOuzoAQVBQXqsKksBMOcZcOc"},
+        {"wide", "\xF0\x9F\x98\x80 smile \xF4\x8F\xBF\xBF", "FRcdNxUnBScnNyzwn5iABFd8XGx0BPSPv78="},
+        {"broken", std::string("a\xFF" "b\0c\xED\xA0\x80\xF0\x9F", 10),
+         "BwUHBTU1NQcnFyxU77+9Ru+/vVbvv73vv73vv73vv73vv70="},
+    };
+    for (const Case& c : cases) {
+        store().SAVETEXT(c.key, c.value);
+        EXPECT_EQ(Prefs::GetString(Net_ST::Invers_233(c.key)), c.entry) << c.key;
+    }
+    EXPECT_EQ(Prefs::GetString(Net_ST::Invers_233(Net_ST::kSaveKeyListKey)),
+              "FSUXNQc3BwUVNSx1c2VyRGF0YSxfX1RBUktFTF9TQVZFX0tFWSxMT0dJTl9QQVNTLFN0YWdlLG5vbmUs67OELHdpZGUsYnJva2Vu");
+    engine::Device::ResetUniqueIdentifierCache();
 }
 
 TEST_F(StoreTest, NamesAndValuesAreScrambledOnDiskAndNeverLogged) {
@@ -257,6 +345,44 @@ TEST(StoreScrambleTest, EveryCodeUnitKeepsItsUpperBitsAndComesBackWhenScrambledT
     // Characters outside the basic plane (a surrogate pair each) come back as well.
     const std::string wide = "\xF0\x9F\x98\x80\xF0\xA0\x80\x80";
     EXPECT_EQ(Net_ST::Invers_233(Net_ST::Invers_233(wide)), wide);
+}
+
+TEST(StoreScrambleTest, IsTheScrambleOfTheUtf16TextByteForByte) {
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"ascii", "userData {\"Stage\": 12, \"x\": [0,1]}\r\n"},
+        {"nul and controls", std::string("a\0b\x01\x7F", 5)},
+        {"two-byte edges", "\xC2\x80 \xDF\xBF \xC3\xA9t\xC3\xA9"},
+        {"three-byte edges", "\xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBF \xEB\xB3\x84"},
+        {"surrogate pairs", "\xF0\x90\x80\x80 \xF0\x9F\x98\x80 \xF3\xBF\xBF\xBF \xF4\x8F\xBF\xBF"},
+        {"replacement character", "\xEF\xBF\xBD"},
+        {"encoded surrogates", "\xED\xA0\x80 \xED\xB0\x80 \xED\xA0\xBD\xED\xB8\x80"},
+        {"overlong forms", "\xC0\x80 \xC1\xBF \xE0\x80\x80 \xE0\x9F\xBF \xF0\x80\x80\x80 \xF0\x8F\xBF\xBF"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80 \xF5\x80\x80\x80 \xF8\x88\x80\x80\x80 \xFF\xFE"},
+        {"lone continuation bytes", "\x80\xBF a \x80"},
+        {"cut sequences", "\xC3 \xE2\x82 \xF0\x9F\x98 x\xE2\x82"},
+        {"cut at the end", "ok\xF0\x9F\x98"},
+        {"lead then lead", "\xC3\xC3\xA9\xE2\xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) ASSERT_EQ(Net_ST::Invers_233(c.text), ScrambleByDefinition(c.text)) << c.name;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b)), framed = "a" + one + "\xC3\xA9";
+        ASSERT_EQ(Net_ST::Invers_233(one), ScrambleByDefinition(one)) << b;
+        ASSERT_EQ(Net_ST::Invers_233(framed), ScrambleByDefinition(framed)) << b;
+    }
+    // Random bytes drawn mostly from the lead and continuation ranges, where the forms meet.
+    std::mt19937 random(233);
+    const unsigned char pool[] = {0x00, 0x2C, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
+                                  0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
+    std::uniform_int_distribution<size_t> pick(0, sizeof pool - 1), length(1, 12);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(length(random), '\0');
+        for (char& ch : text) ch = char(pool[pick(random)]);
+        ASSERT_EQ(Net_ST::Invers_233(text), ScrambleByDefinition(text)) << ::testing::PrintToString(text);
+    }
 }
 
 TEST(StoreScrambleTest, NoKeyInUseScramblesIntoTheListSeparator) {
