@@ -37,6 +37,7 @@ struct State {
     Vec2 mouse, scroll;
     std::array<bool, kButtons> held{}, down{}, up{};
     std::array<bool, size_t(KeyCode::Count)> keyHeld{}, keyDown{}, keyUp{};
+    bool anyDown = false;  // a key or button went down this frame (asked every frame)
     std::string text, composition;
     bool textActive = false;
 
@@ -120,8 +121,7 @@ bool Input::GetKeyUp(KeyCode k) { return S().keyUp[size_t(k)]; }
 bool Input::GetKey(KeyCode k) { return S().keyHeld[size_t(k)]; }
 bool Input::anyKeyDown() {
     auto& s = S();
-    return std::any_of(s.keyDown.begin(), s.keyDown.end(), [](bool b) { return b; }) ||
-           std::any_of(s.down.begin(), s.down.end(), [](bool b) { return b; });
+    return s.anyDown;
 }
 
 const std::string& Input::inputString() { return S().text; }
@@ -154,6 +154,7 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.keyDown.fill(false);
     s.keyUp.fill(false);
+    s.anyDown = false;
     s.text.clear();
     s.scroll = {};
     s.mouseAtLastFrame = s.mouse;
@@ -178,6 +179,7 @@ void Input::BeginFrame() {
                     s.mouse = p->pos;
                     if (p->button >= 0 && p->button < kButtons) {
                         s.down[size_t(p->button)] = true;
+                        s.anyDown = true;
                         s.held[size_t(p->button)] = true;
                         if (p->button == 0) {
                             s.mouseTouchBegan = true;
@@ -212,7 +214,7 @@ void Input::BeginFrame() {
             size_t i = size_t(k->key);
             if (i == 0 || i >= s.keyHeld.size()) continue;
             if (k->down) {
-                if (!s.keyHeld[i]) s.keyDown[i] = true;
+                if (!s.keyHeld[i]) s.keyDown[i] = s.anyDown = true;
                 s.keyHeld[i] = true;
             } else {
                 s.keyUp[i] = true;
@@ -242,6 +244,7 @@ void Input::Reset() {
     s.keyHeld.fill(false);
     s.keyDown.fill(false);
     s.keyUp.fill(false);
+    s.anyDown = false;
     s.text.clear();
     s.composition.clear();
     s.textActive = false;

@@ -157,7 +157,6 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-uint64_t Transform::version() const { return version_; }
 
 Vec3 Transform::position() const { return world().Apply({}); }
 void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
@@ -235,7 +234,6 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
 // The base versions tell the engine that this component has nothing to do in that phase.

@@ -119,7 +119,7 @@ public:
     Vec2 up() const;
 
     // Bumped on every change of this transform or an ancestor; renderers and bodies watch it.
-    uint64_t version() const;
+    uint64_t version() const { return version_; }
     // Bumped whenever any transform gets a new parent: what hangs above an object can only
     // change then.
     static uint64_t parentChanges();
@@ -344,6 +344,7 @@ private:
 };
 
 inline bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+inline Transform& Component::transform() const { return object_->transform(); }
 template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return object_->GetComponentInChildren<T>(includeInactive);
@@ -363,12 +364,12 @@ namespace engine {
 template <class T> T* SceneObject::FindObjectOfType() {
     World& world = World::Current();
     void* known = nullptr;
-    if (world.FoundOfType(typeid(T), known)) return static_cast<T*>(known);
+    if (world.FoundOfType(&typeid(T), known)) return static_cast<T*>(known);
     T* found = nullptr;
     world.ForEachComponent([&](Component& c) {
         if (!found && c.object().activeInHierarchy()) found = dynamic_cast<T*>(&c);
     });
-    world.RememberFound(typeid(T), found, found, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+    world.RememberFound(&typeid(T), found, found, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
     return found;
 }
 template <class T> std::vector<T*> SceneObject::FindObjectsOfType() {

@@ -267,7 +267,7 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
         if (Component* c = components_[i]; c && !c->isDestroying()) fn(*c);
 }
 
-bool World::FoundOfType(std::type_index type, void*& found) {
+bool World::FoundOfType(const std::type_info* type, void*& found) {
     for (const Found& f : found_)
         if (f.type == type) {
             found = f.found;
@@ -276,7 +276,7 @@ bool World::FoundOfType(std::type_index type, void*& found) {
     return false;
 }
 
-void World::RememberFound(std::type_index type, void* found, Component* component, bool (*isA)(Component&)) {
+void World::RememberFound(const std::type_info* type, void* found, Component* component, bool (*isA)(Component&)) {
     std::erase_if(found_, [&](const Found& f) { return f.type == type; });
     found_.push_back({type, found, component, isA});
 }

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/task.hpp"
@@ -51,8 +51,10 @@ public:
     // FindObjectOfType's answers by type (null ones too): a search visits every component. An
     // answer is let go when a component of its type is added or activated, or when the one it
     // names is deactivated or destroyed.
-    bool FoundOfType(std::type_index type, void*& found);
-    void RememberFound(std::type_index type, void* found, Component* component, bool (*isA)(Component&));
+    // By the address of the type's typeid, as GetComponent keys its answers (one program, one
+    // type_info each): no name comparison for each answer kept.
+    bool FoundOfType(const std::type_info* type, void*& found);
+    void RememberFound(const std::type_info* type, void* found, Component* component, bool (*isA)(Component&));
     size_t objectCount() const;
     void DestroyAllNow();  // everything, survivors included (engine shutdown)
 
@@ -139,7 +141,7 @@ private:
     bool phasesDirty_ = false;   // a phase list holds empty slots
     bool objectsDirty_ = false;  // objects_ holds empty slots (destroyed trees)
     struct Found {
-        std::type_index type;
+        const std::type_info* type;
         void* found;           // the answer, as the type asked
         Component* component;  // the same, or null
         bool (*isA)(Component&);

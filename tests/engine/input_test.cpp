@@ -20,12 +20,14 @@ protected:
 TEST_F(InputTest, ButtonEdgesLastOneFrameAndTheMouseIsTheFirstTouch) {
     driver.Press({100, 200});
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::anyKeyDown());
     EXPECT_TRUE(Input::GetMouseButton(0));
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
 
     driver.Move({110, 230});
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::anyKeyDown()) << "held is not down";
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{10, 30}));
 
@@ -46,10 +48,12 @@ TEST_F(InputTest, KeysAndTextForOneFrame) {
     Input::InjectText("나");
     driver.Frame();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::anyKeyDown());
     EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
     EXPECT_EQ(Input::inputString(), "가나");
     driver.Frame();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "held, not pressed again";
+    EXPECT_FALSE(Input::anyKeyDown());
     EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
     EXPECT_EQ(Input::inputString(), "");
     Input::InjectKeyUp(KeyCode::Escape);
