@@ -64,18 +64,17 @@ std::string UserData::ToJson() const {
     std::string out;
     out.reserve(2048);  // a whole field of two-digit values fits
     PrettyObject o(out);
-    char key[] = "mapBlockGlood0";
-    for (int i = 0; i < 9; ++i) {
-        key[sizeof key - 2] = char('1' + i);
-        o.Member(key);
-        o.IntArray(mapBlockGlood[i]);
-    }
-    char kindKey[] = "mapBlockKind0";
-    for (int i = 0; i < 9; ++i) {
-        kindKey[sizeof kindKey - 2] = char('1' + i);
-        o.Member(kindKey);
-        o.IntArray(mapBlockKind[i]);
-    }
+    // name1 .. name9, one member per row of the field.
+    const auto rows = [&](std::string_view name, const auto& field) {
+        for (int i = 0; i < 9; ++i) {
+            std::string key(name);  // short enough to need no heap
+            key += char('1' + i);
+            o.Member(key);
+            o.IntArray(field[i]);
+        }
+    };
+    rows("mapBlockGlood", mapBlockGlood);
+    rows("mapBlockKind", mapBlockKind);
     o.Member("Stage");
     o.Int(Stage);
     o.Member("BallIngre");

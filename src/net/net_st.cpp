@@ -178,17 +178,14 @@ std::string LowerAscii(std::string s) {
 // and an entry with one is refused. The value itself when it needs no mending, else its mended
 // copy, kept in mended.
 std::string_view AsText(std::string_view value, std::string& mended) {
+    // The length of the text at i; 0 for a NUL and for a byte that starts no sequence.
+    const auto length = [&](size_t i) { return value[i] == '\0' ? 0 : SequenceLength(value, i); };
     size_t i = 0;
-    while (i < value.size()) {
-        const auto b = static_cast<unsigned char>(value[i]);
-        const size_t len = b == 0 ? 0 : b < 0x80 ? 1 : SequenceLength(value, i);
-        if (len == 0) break;
-        i += len;
-    }
+    for (size_t len; i < value.size() && (len = length(i)) != 0;) i += len;
     if (i == value.size()) return value;
     mended.assign(value.substr(0, i));
     while (i < value.size()) {
-        const size_t len = value[i] == '\0' ? 0 : SequenceLength(value, i);
+        const size_t len = length(i);
         if (len == 0) {
             mended += kReplacement;
             ++i;
