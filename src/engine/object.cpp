@@ -8,6 +8,28 @@
 
 namespace engine {
 
+// ---------------------------------------------------------------- Lives
+
+detail::Lives::Id detail::Lives::Acquire() {
+    Slots& t = Table();
+    uint32_t slot;
+    if (!t.free.empty()) {
+        slot = t.free.back();
+        t.free.pop_back();
+    } else {
+        slot = uint32_t(t.generations.size());
+        t.generations.push_back(0);
+    }
+    return {slot, ++t.generations[slot]};
+}
+
+void detail::Lives::Release(Id id) {
+    Slots& t = Table();
+    if (id.slot == 0 || id.slot >= t.generations.size() || t.generations[id.slot] != id.generation) return;
+    ++t.generations[id.slot];  // every handle to it reads dead from now on
+    t.free.push_back(id.slot);
+}
+
 // ---------------------------------------------------------------- Transform
 
 Transform* Transform::GetChild(int index) const {
@@ -310,7 +332,7 @@ bool SceneObject::VisitTree(bool includeInactive, const std::function<bool(const
 void SceneObject::Destroy(SceneObject* object, float delaySeconds) {
     if (!object) return;
     if (delaySeconds > 0) {
-        object->world_.delayed_.push_back({Time::time() + delaySeconds, object->life(), object});
+        object->world_.delayed_.push_back({Time::time() + delaySeconds, object});
         return;
     }
     object->world_.ScheduleDestroy(object);

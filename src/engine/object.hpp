@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/ref.hpp"
 #include "engine/task.hpp"
 
 namespace engine {
@@ -23,49 +24,6 @@ class Component;
 class Collider2D;
 struct Collision2D;
 class World;
-
-// Base of everything that can be destroyed; carries the liveness token that Ref<T> watches.
-class Object {
-public:
-    Object() : life_(std::make_shared<bool>(true)) {}
-    virtual ~Object() = default;
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
-
-    // True from Destroy() until the end of the frame, when the object is really deleted.
-    bool isDestroying() const { return destroying_; }
-    std::weak_ptr<bool> life() const { return life_; }
-
-protected:
-    bool destroying_ = false;
-
-private:
-    std::shared_ptr<bool> life_;
-};
-
-template <class T>
-class Ref {
-public:
-    Ref() = default;
-    Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p) {
-        if (p) life_ = static_cast<const Object*>(p)->life();
-    }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
-
-    T* get() const { return life_.expired() ? nullptr : ptr_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& o) const { return get() == o.get(); }
-    bool operator==(const T* p) const { return get() == p; }
-    void reset() { *this = Ref(); }
-
-private:
-    T* ptr_ = nullptr;
-    std::weak_ptr<bool> life_;
-};
 
 // Told of each change of a transform (its own value or an ancestor's) and of its object's
 // layer, so that what follows the transform (its object's physics) need not look at every one.

@@ -190,13 +190,13 @@ void World::EndFrame() {
         double now = Time::time();
         std::vector<DelayedDestroy> due;
         std::erase_if(delayed_, [&](const DelayedDestroy& d) {
-            if (d.life.expired()) return true;
+            if (!d.object) return true;
             if (d.at > now) return false;
             due.push_back(d);
             return true;
         });
         for (auto& d : due)
-            if (!d.life.expired()) ScheduleDestroy(d.object);
+            if (SceneObject* o = d.object.get()) ScheduleDestroy(o);
     }
 
     if (sceneLoadPending_) {
@@ -212,10 +212,9 @@ void World::EndFrame() {
         std::vector<SceneObject*> objs;
         objs.swap(destroyQueue_);
         // An object may be queued and also be inside a tree queued before it: watch liveness.
-        std::vector<std::pair<std::weak_ptr<bool>, SceneObject*>> live;
-        for (SceneObject* o : objs) live.emplace_back(o->life(), o);
-        for (auto& [life, o] : live)
-            if (!life.expired()) DestroyTree(o);
+        std::vector<Ref<SceneObject>> live(objs.begin(), objs.end());
+        for (const Ref<SceneObject>& o : live)
+            if (o) DestroyTree(o.get());
     }
 
     if (sceneLoadPending_) {

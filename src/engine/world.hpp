@@ -12,13 +12,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/ref.hpp"
 #include "engine/task.hpp"
 
 namespace engine {
 
 class SceneObject;
 class Component;
-template <class T> class Ref;
 
 class World {
 public:
@@ -85,8 +85,7 @@ private:
     };
     struct DelayedDestroy {
         double at;
-        std::weak_ptr<bool> life;
-        SceneObject* object;
+        Ref<SceneObject> object;
     };
 
     void Register(Component* c);

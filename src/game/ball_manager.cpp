@@ -522,12 +522,22 @@ std::vector<Broker*> BallManager::ShownBalls() const {
 
 void BallManager::BallStuckCheck() {
     if (!ballParent) return;
-    // Every frame of a volley: the first ball still rolling ends the look, with no list made.
+    // Every frame of a volley: any ball still rolling ends the look, with no list made. The one
+    // found last frame usually still rolls, so it is asked first.
     Transform& t = ballParent->transform();
+    auto rolling = [&t](const Broker* b) {
+        if (!b || b->stoped || b->isDestroying()) return false;
+        const SceneObject& o = b->object();
+        return o.activeSelf() && !o.isDestroying() && o.transform().parent() == &t;
+    };
+    if (rolling(lastRolling_.get())) return;
     for (int i = 0; i < t.childCount(); ++i) {
         SceneObject& o = t.GetChild(i)->object();
         if (!o.activeSelf() || o.isDestroying()) continue;
-        if (auto* b = o.GetComponent<Broker>(); b && !b->stoped) return;
+        if (auto* b = o.GetComponent<Broker>(); b && !b->stoped) {
+            lastRolling_ = b;
+            return;
+        }
     }
     shepherdTimer += Time::deltaTime();
     if (shepherdTimer > 1) ReturnAllBall();

@@ -118,6 +118,7 @@ private:
     bool lastAimClamped_ = false;
     int volleyBalls_ = 0;
     engine::TaskId volleyTask_ = 0;
+    engine::Ref<Broker> lastRolling_;  // the ball the stuck check found rolling last
 };
 
 // A touch zone reporting hover changes into BallManager.zonePressed; its box follows the touch

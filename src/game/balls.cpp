@@ -22,7 +22,8 @@ CircleCollider2D* Broker::ownCollider() {
 
 void Broker::Update() {
     if (Rigidbody2D* b = ownBody()) {
-        Vec2 n = b->velocity().normalized();
+        const Vec2 velocity = b->velocity();
+        Vec2 n = velocity.normalized();
         if (std::fabs(n.x) >= 0.1f && std::fabs(n.y) < 0.1f) {
             float s;
             if (n.y < 0) s = -1;
@@ -31,7 +32,7 @@ void Broker::Update() {
             b->AddForce({0, s});
         }
         if (!rolled && !freeze && !stoped) {
-            if (b->velocity().sqrMagnitude() < 5) {
+            if (velocity.sqrMagnitude() < 5) {
                 stopTimer += Time::deltaTime();
                 if (stopTimer > 3) stoped = true;
             } else {

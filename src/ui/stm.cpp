@@ -359,12 +359,12 @@ bool STM::Is_PRESS_BACK(const engine::Object* _obj) {
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
         m_pre_press_back = true;
         m_last_press_popup = _obj;
-        lastPressLife_ = _obj ? _obj->life() : std::weak_ptr<bool>();
+        lastPressLife_ = _obj;
         pressFrame_ = frame;
         return false;
     }
     // A destroyed owner can never claim the press, even if its address is reused.
-    if (m_pre_press_back && frame != pressFrame_ && _obj && _obj == m_last_press_popup && !lastPressLife_.expired()) {
+    if (m_pre_press_back && frame != pressFrame_ && _obj && _obj == m_last_press_popup && lastPressLife_) {
         m_pre_press_back = false;
         m_last_press_popup = nullptr;
         lastPressLife_.reset();

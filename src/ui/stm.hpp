@@ -150,6 +150,6 @@ private:
     // Instantiates the template under the parent with the dialog placement.
     engine::SceneObject* MakeDialog(const std::string& templateName, engine::Transform* parent);
 
-    std::weak_ptr<bool> lastPressLife_;  // whether the owner of the back press still exists
+    engine::Ref<const engine::Object> lastPressLife_;  // whether the owner of the back press still exists
     uint64_t pressFrame_ = 0;
 };

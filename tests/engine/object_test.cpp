@@ -125,6 +125,29 @@ TEST_F(ObjectTest, DestroyIsDeferredAndRefsReadNullAfterward) {
     EXPECT_EQ(driver.engine().world().objectCount(), 0u);
 }
 
+TEST_F(ObjectTest, RefsToTheDeadStayNullWhenTheirPlaceIsReused) {
+    // Handles that outlived their objects, then many new objects: freed places (slots, often
+    // the same addresses) are taken again, and no old handle may see a newcomer.
+    std::vector<Ref<SceneObject>> dead;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < 50; ++i) made.push_back(SceneObject::Create("o" + std::to_string(i)));
+        std::vector<Ref<SceneObject>> refs(made.begin(), made.end());
+        for (SceneObject* o : made) SceneObject::Destroy(o);
+        driver.Frame();
+        for (const auto& r : refs) EXPECT_FALSE(r);
+        dead.insert(dead.end(), refs.begin(), refs.end());
+    }
+    auto* alive = SceneObject::Create("alive");
+    Ref<SceneObject> aliveRef(alive);
+    Ref<Object> asObject(aliveRef);
+    for (const auto& r : dead) EXPECT_FALSE(r);
+    EXPECT_EQ(aliveRef.get(), alive);
+    EXPECT_EQ(asObject.get(), alive);
+    EXPECT_FALSE(Ref<SceneObject>()) << "a null handle is never alive";
+    EXPECT_FALSE(Ref<SceneObject>(nullptr));
+}
+
 TEST_F(ObjectTest, DestroyComponentLeavesObject) {
     auto* o = SceneObject::Create("a");
     auto* r = o->AddComponent<Recorder>("a");

@@ -223,11 +223,11 @@ void PhysicsWorld::Impl::WriteBack() {
             if (Collider2D* c = detail::ColliderOf(f)) c->syncedVersion_ = c->transform().version();
     }
     // What these writes queued and is now in sync needs no look at the next sync; what they
-    // moved along (a body on a child object) stays queued.
+    // moved along (a body on a child object) stays queued. Only moves can be new here: a layer
+    // change queues its follower at once, so one of those was queued before these writes.
     auto inSync = [](const Follower* f) {
         for (const Collider2D* c : f->colliders)
-            if (c->live_ && (c->syncedVersion_ != c->transform().version() || c->syncedLayer_ != c->object().layer()))
-                return false;
+            if (c->live_ && c->syncedVersion_ != c->transform().version()) return false;
         for (const Rigidbody2D* rb : f->bodies)
             if (rb->body_ && rb->syncedVersion_ != rb->transform().version()) return false;
         return true;
