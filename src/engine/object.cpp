@@ -10,8 +10,23 @@ namespace engine {
 
 // ---------------------------------------------------------------- Lives
 
+namespace {
+
+struct LifeSlots {
+    std::vector<uint32_t> generations{1};  // slot 0 as Lives::none_
+    std::vector<uint32_t> free;
+};
+
+// Never destroyed: objects may outlive the statics (an engine held by one).
+LifeSlots& Slots() {
+    static LifeSlots* slots = new LifeSlots;
+    return *slots;
+}
+
+}  // namespace
+
 detail::Lives::Id detail::Lives::Acquire() {
-    Slots& t = Table();
+    LifeSlots& t = Slots();
     uint32_t slot;
     if (!t.free.empty()) {
         slot = t.free.back();
@@ -19,12 +34,13 @@ detail::Lives::Id detail::Lives::Acquire() {
     } else {
         slot = uint32_t(t.generations.size());
         t.generations.push_back(0);
+        generations_ = t.generations.data();
     }
     return {slot, ++t.generations[slot]};
 }
 
 void detail::Lives::Release(Id id) {
-    Slots& t = Table();
+    LifeSlots& t = Slots();
     if (id.slot == 0 || id.slot >= t.generations.size() || t.generations[id.slot] != id.generation) return;
     ++t.generations[id.slot];  // every handle to it reads dead from now on
     t.free.push_back(id.slot);
@@ -266,6 +282,7 @@ void Component::FixedUpdate() { object_->world_.baseCalled_ = this; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    activeAndEnabled_ = enabled && object_->activeInHierarchy();
     if (!object_->activeInHierarchy() || isDestroying()) return;
     if (enabled)
         object_->world_.CallAwakeAndEnable(*this);

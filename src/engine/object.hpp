@@ -182,6 +182,9 @@ private:
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
+    // enabled_ and the object's activeInHierarchy, kept here as either changes: the frame's
+    // phase loops ask it of every component and need not read each object for it.
+    bool activeAndEnabled_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
@@ -301,7 +304,7 @@ private:
     mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
-inline bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+inline bool Component::isActiveAndEnabled() const { return activeAndEnabled_; }
 inline Transform& Component::transform() const { return object_->transform(); }
 template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {

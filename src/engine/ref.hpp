@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
 
 namespace engine {
 
@@ -21,19 +20,13 @@ public:
     };
     static Id Acquire();
     static void Release(Id id);
-    static bool Alive(Id id) { return id.generation == Table().generations[id.slot]; }
+    static bool Alive(Id id) { return generations_[id.slot] == id.generation; }
 
 private:
-    struct Slots {
-        // Slot 0 is never handed out: its odd generation matches no handle, the null one included.
-        std::vector<uint32_t> generations{1};
-        std::vector<uint32_t> free;
-    };
-    // Never destroyed: objects may outlive the statics (an engine held by one).
-    static Slots& Table() {
-        static Slots* slots = new Slots;
-        return *slots;
-    }
+    // Slot 0 is never handed out: its odd generation matches no handle, the null one included.
+    static inline uint32_t none_[1] = {1};
+    // The table's first element; set before any object exists, so no check on the way.
+    static inline uint32_t* generations_ = none_;
 };
 
 }  // namespace detail

@@ -328,6 +328,7 @@ void World::Register(Component* c) {
     // The newest component comes after every answer found: it can only fill an empty one.
     if (!found_.empty()) std::erase_if(found_, [c](const Found& f) { return !f.component && f.isA(*c); });
     c->order_ = nextOrder_++;
+    c->activeAndEnabled_ = c->enabled_ && c->object_->activeInHierarchy_;
     components_.push_back(c);
     pendingStart_.push_back(c);
     if (c->wantsUpdate()) {
@@ -364,6 +365,7 @@ void World::RefreshActive(SceneObject& o) {
     bool now = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (now == o.activeInHierarchy_) return;  // then its tree has not changed either
     o.activeInHierarchy_ = now;
+    for (auto& c : o.components_) c->activeAndEnabled_ = now && c->enabled_;
     ForgetFoundOf(o, now);
     for (Transform* c : o.transform_.children_) RefreshActive(c->owner_);
 }

@@ -3,8 +3,8 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -95,7 +95,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         Vec2 normal;           // from a towards b
         Vec2 velA, velB;
     };
-    std::map<PairKey, Pair> pairs;
+    // Sorted by key: a few dozen at a time, looked up per contact and walked every frame for
+    // the stays, so one flat block rather than a node per pair.
+    std::vector<std::pair<PairKey, Pair>> pairs;
+    std::vector<std::pair<PairKey, Pair>>::iterator PairAt(PairKey key) {
+        return std::lower_bound(pairs.begin(), pairs.end(), key, [](const auto& e, PairKey k) { return e.first < k; });
+    }
+    bool HasPair(PairKey key) {
+        auto it = PairAt(key);
+        return it != pairs.end() && it->first == key;
+    }
     std::vector<Event> pending;
     // Dispatch's own lists, kept between frames (Dispatch does not nest).
     std::vector<Event> batch;

@@ -274,7 +274,9 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
         std::swap(fa, fb);
     }
     PairKey key{ca->serial_, cb->serial_};
-    Pair& p = pairs[key];
+    auto at = PairAt(key);
+    if (at == pairs.end() || at->first != key) at = pairs.insert(at, {key, Pair{}});
+    Pair& p = at->second;
     if (p.touching++ > 0) return;  // another fixture of the same two colliders
     p.a = ca;
     p.b = cb;
@@ -304,8 +306,8 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
         std::swap(fa, fb);
     }
     PairKey key{ca->serial_, cb->serial_};
-    auto it = pairs.find(key);
-    if (it == pairs.end() || --it->second.touching > 0) return;
+    auto it = PairAt(key);
+    if (it == pairs.end() || it->first != key || --it->second.touching > 0) return;
     Event e{false, it->second.trigger, key, ca, cb, {}, 0, {}, {}, {}};
     e.velA = FromB2(fa->GetBody()->GetLinearVelocity());
     e.velB = FromB2(fb->GetBody()->GetLinearVelocity());
@@ -411,9 +413,9 @@ void PhysicsWorld::Impl::Dispatch(bool withStays) {
     for (auto& [key, p] : pairs)
         if (p.trigger && p.enterStep < stepIndex) stays.emplace_back(key, p.a, p.b);
     for (auto& [key, ra, rb] : stays) {
-        if (!pairs.count(key) || !ra || !rb) continue;  // ended by a handler meanwhile
+        if (!HasPair(key) || !ra || !rb) continue;  // ended by a handler meanwhile
         SendTrigger(TriggerCall::Stay, *ra, *rb);
-        if (pairs.count(key) && ra && rb) SendTrigger(TriggerCall::Stay, *rb, *ra);
+        if (HasPair(key) && ra && rb) SendTrigger(TriggerCall::Stay, *rb, *ra);
     }
     stays.clear();
 }
