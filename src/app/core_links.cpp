@@ -29,8 +29,10 @@ CoreLinks Defaults() {
         return std::vector<std::string>(codes.begin(), codes.end());
     };
     l.currentLanguage = [] { return Net_ST::I().m_LANG; };
-    // Connected only once the transport exists: asking must not open it during start-up.
-    l.isConnected = [] { return engine::SceneObject::Find("Net Socket") != nullptr && Net_ST::I().IsConnect(); };
+    // Connected only once the transport exists: asking must not open it during start-up. A
+    // token upload asks every frame while offline: the kept answer by type, not a search of
+    // every object by name.
+    l.isConnected = [] { return engine::SceneObject::FindObjectOfType<NetSocket>() != nullptr && Net_ST::I().IsConnect(); };
     l.isLoggedIn = [] { return Net_ST::I().IsLoggedIn(); };
     l.uploadPushToken = [](const std::string& token, std::function<void(bool)> done) {
         NetSocket* host = Net_ST::I().Socket();

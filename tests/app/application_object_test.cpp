@@ -4,6 +4,8 @@
 #include "app/event_system.hpp"
 #include "app_fixture.hpp"
 #include "engine/log.hpp"
+#include "net/net_socket.hpp"
+#include "net/net_st.hpp"
 
 namespace {
 
@@ -189,6 +191,21 @@ TEST_F(PushTopicsTest, ATokenRefreshesTopicsAndIsUploadedOnceConnectedAndLoggedI
     EXPECT_EQ(sent, std::vector<std::string>{"tok-1"});
     driver->Seconds(10);
     EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(ApplicationObjectTest, AskingWhetherConnectedNeverOpensTheTransport) {
+    // A token waits for a connection by asking every frame, offline for a whole session.
+    CoreLinks::Reset();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(CoreLinks::I().isConnected());
+        driver->Frame();
+    }
+    EXPECT_EQ(engine::SceneObject::FindObjectOfType<NetSocket>(), nullptr);
+    EXPECT_EQ(engine::SceneObject::Find(NetSocket::kObjectName), nullptr);
+    // Once the transport is there, the answer is its state's.
+    NetSocket::FindOrCreate();
+    driver->Frame();
+    EXPECT_EQ(CoreLinks::I().isConnected(), Net_ST::I().IsConnect());
 }
 
 TEST_F(PushTopicsTest, AnErrorRetriesAfterFiveSecondsUntilANewerTokenArrives) {
