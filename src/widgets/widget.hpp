@@ -196,19 +196,20 @@ protected:
     // Set by widgets whose mainTexture changes only together with MarkAsChanged, so that a
     // panel need not ask for it while nothing else about the widget changed.
     bool textureFollowsChanges_ = false;
+    // First, beside the rect's anchors: what every frame's update reads.
+    UIPanel* panel_ = nullptr;
+    uint64_t panelVersion_ = 0;   // transform version when the panel last looked for this widget's panel
     int depth_ = 0;
     Color color_ = Color::White();
     int width_ = 100, height_ = 100;
     Pivot pivot_ = Pivot::Center;
-    UIPanel* panel_ = nullptr;
     bool changed_ = true;
+    bool preFillIdle_ = false;  // OnPreFill is the base one
     float lastAlpha_ = -1;
-    UIGeometry geometry_;
     uint64_t order_;  // creation, for a stable sort at equal depth
-    uint64_t panelVersion_ = 0;   // transform version when the panel last looked for this widget's panel
     uint64_t builtVersion_ = 0;   // transform version the panel's buffers were built with
     std::shared_ptr<engine::Texture> builtTexture_;
-    bool preFillIdle_ = false;  // OnPreFill is the base one
+    UIGeometry geometry_;
     friend class UIPanel;
 };
 
