@@ -193,6 +193,11 @@ std::array<Vec3, 4> UIPanel::localCorners() const {
     return c;
 }
 
+std::array<float, 8> UIPanel::anchorInputs() const {
+    return {float(int(clipping)), baseClipRegion.x, baseClipRegion.y, baseClipRegion.width, baseClipRegion.height,
+            clipOffset.x,         clipOffset.y};
+}
+
 void UIPanel::OnAnchor() {
     if (clipping == Clipping::None) return;
     // The clip region follows the anchors, in the panel's own space.
@@ -281,6 +286,7 @@ void UIPanel::AddWidget(UIWidget* w) {
 void UIPanel::RemoveWidget(UIWidget* w) {
     if (!w || w->panel_ != this) return;
     std::erase(widgets_, w);
+    std::erase_if(watch_, [w](const Watch& e) { return e.widget == w; });
     w->panel_ = nullptr;
     // Draw calls must not keep a widget that may go away.
     for (UIDrawCall& dc : drawCalls_) std::erase(dc.widgets, w);
@@ -313,6 +319,7 @@ void UIPanel::OnDisable() {
     // The widgets look for another panel at their next update.
     for (UIWidget* w : widgets_) w->panel_ = nullptr;
     widgets_.clear();
+    watch_.clear();
     drawCalls_.clear();
     vertices_.clear();
     indices_.clear();
@@ -364,6 +371,20 @@ void UIPanel::CollectClipAreas(std::vector<ClipArea>& out) const {
     }
 }
 
+bool UIPanel::UpdateWidget(UIWidget& w) {
+    w.OnPreFill();
+    const uint64_t version = w.transform().version();
+    const float fa = w.finalAlphaAt(version);
+    if (fa != w.lastAlpha_ || version != w.builtVersion_) w.changed_ = true;
+    if (w.changed_) {
+        w.lastAlpha_ = fa;
+        w.builtVersion_ = version;
+        w.geometry();
+        return true;
+    }
+    return w.mainTexture() != w.builtTexture_;
+}
+
 void UIPanel::UpdateSelf() {
     bool dirty = rebuild_;
     if (transform().version() != builtVersion_) dirty = true;
@@ -373,20 +394,29 @@ void UIPanel::UpdateSelf() {
         builtAreas_ = areas;
         dirty = true;
     }
-    for (size_t i = 0; i < widgets_.size(); ++i) {
-        UIWidget* w = widgets_[i];
-        w->OnPreFill();
-        const uint64_t version = w->transform().version();
-        const float fa = w->finalAlphaAt(version);
-        if (fa != w->lastAlpha_ || version != w->builtVersion_) w->changed_ = true;
-        if (w->changed_) {
-            w->lastAlpha_ = fa;
-            w->builtVersion_ = version;
-            w->geometry();
-            dirty = true;
-        } else if (w->mainTexture() != w->builtTexture_) {
-            dirty = true;
+    // A mark may be on any widget and an alpha change may reach any: then every widget is
+    // looked at. Marks made during the look are left for the next one.
+    const uint64_t alphas = alphaGeneration();
+    bool all = rebuild_ || widgetChanged_ || alphas != alphaSeen_;
+    widgetChanged_ = false;
+    alphaSeen_ = alphas;
+    if (!all) {
+        for (size_t i = 0; i < watch_.size(); ++i) {
+            Watch& e = watch_[i];
+            // A widget joined or left meanwhile (the watch list is stale): look at them all.
+            if (rebuild_) {
+                all = true;
+                break;
+            }
+            // After a mark the rest are looked at as a full look would.
+            if (!e.loud && !widgetChanged_ && e.transform->version() == e.version) continue;
+            if (UpdateWidget(*e.widget)) dirty = true;
+            e.version = e.widget->builtVersion_;
         }
+    }
+    if (all) {
+        for (size_t i = 0; i < widgets_.size(); ++i)
+            if (UpdateWidget(*widgets_[i])) dirty = true;
     }
     if (dirty) Rebuild();
 }
@@ -576,6 +606,9 @@ void UIPanel::Rebuild() {
         dc.indexCount = int(indices_.size()) - dc.indexStart;
     }
     drawCalls_.resize(calls);
+    watch_.clear();
+    for (UIWidget* w : widgets_)
+        watch_.push_back({w, &w->transform(), w->builtVersion_, !w->textureFollowsChanges_ || !w->preFillIdle_});
 }
 
 void UIPanel::Draw(engine::RenderContext& context) {

@@ -74,10 +74,12 @@ public:
 
 protected:
     void OnAnchor() override;
+    std::array<float, 8> anchorInputs() const override;
 
 private:
     friend class UIPanelDrawer;
     friend class UICamera;
+    friend class UIWidget;
     // A clip rectangle in world space (bounding box for rotated panels) and its soft edge.
     struct ClipArea {
         Rect rect;
@@ -86,6 +88,8 @@ private:
     };
     void Draw(engine::RenderContext& context);
     void UpdateSelf();
+    // Brings one widget's geometry up to date; true when the buffers must be built again.
+    static bool UpdateWidget(UIWidget& w);
     void Rebuild();
     void CollectClipAreas(std::vector<ClipArea>& out) const;
     void AdoptChildren();
@@ -97,6 +101,19 @@ private:
     uint64_t order_ = 0;  // creation, for a stable sort
     int rank_ = -1;       // place in list() (-1: not listed), renumbered by list() after changes
     std::vector<UIWidget*> widgets_;
+    // One per widget, in widgets_'s order as last built: a still widget is passed over on its
+    // transform's version alone, while no widget of the panel was marked changed and no alpha
+    // anywhere moved. Loud widgets (their own pre-fill step, or a texture that may change
+    // unannounced) are looked at every time.
+    struct Watch {
+        UIWidget* widget;
+        const engine::Transform* transform;
+        uint64_t version;
+        bool loud;
+    };
+    std::vector<Watch> watch_;
+    bool widgetChanged_ = true;   // a widget of this panel was marked changed since the last look
+    uint64_t alphaSeen_ = 0;      // UIRect::alphaGeneration() at the last look
     std::vector<UIDrawCall> drawCalls_;
     std::vector<SDL_Vertex> vertices_;  // world (screen) positions, y up
     std::vector<int> indices_;

@@ -94,9 +94,10 @@ private:
     bool fillCenter_ = true;
 };
 
-// A sprite of an atlas.
+// A sprite of an atlas. An atlas keeps its texture, so the texture changes only with the atlas.
 class UISprite : public UIBasicSprite {
 public:
+    UISprite() { textureFollowsChanges_ = true; }
     const std::shared_ptr<UIAtlas>& atlas() const { return atlas_; }
     void SetAtlas(std::shared_ptr<UIAtlas> atlas);
     // Loads (cached) the atlas "UiAtlas/" + name.
@@ -120,6 +121,7 @@ private:
 // A whole texture, or the part of it inside uvRect (0..1, origin bottom-left).
 class UITexture : public UIBasicSprite {
 public:
+    UITexture() { textureFollowsChanges_ = true; }
     const std::shared_ptr<engine::Texture>& texture() const { return texture_; }
     void SetTexture(std::shared_ptr<engine::Texture> texture);
     Rect uvRect() const { return uvRect_; }

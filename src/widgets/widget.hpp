@@ -61,6 +61,8 @@ struct AnchorPoint {
 class UIRect : public engine::Component {
 public:
     enum class AnchorUpdate { OnEnable, OnUpdate, OnStart };
+    UIRect();
+    ~UIRect() override;
 
     AnchorPoint leftAnchor, rightAnchor, bottomAnchor, topAnchor;
     AnchorUpdate updateAnchors = AnchorUpdate::OnUpdate;
@@ -97,13 +99,25 @@ protected:
         if (alphaKey_ == alphaGeneration_ && alphaVersion_ == version) return finalAlpha_;
         return ComputeFinalAlpha(version);
     }
+    // Places the rect by its anchors. What an override reads of the rect itself besides its
+    // transform must be in anchorInputs(), or the per-frame update may skip a change of it.
     virtual void OnAnchor() {}
+    // The rect's own values that OnAnchor reads or writes (size, pivot, clip region).
+    virtual std::array<float, 8> anchorInputs() const { return {}; }
     // Something that finalAlpha depends on changed (alpha, the tree of rects).
     static void AlphaChanged();
+    // Moves on with every such change: what a panel compares to see that no final alpha moved.
+    static uint64_t alphaGeneration() { return alphaGeneration_; }
     bool anchorsDone_ = false;
 
 private:
+    struct AnchorInputs;
+    AnchorInputs ReadAnchorInputs() const;
     float ComputeFinalAlpha(uint64_t version) const;
+    // What the last per-frame anchor update read, and whether that update changed none of it
+    // (so the same inputs would change nothing again); kept only by anchored rects.
+    std::unique_ptr<AnchorInputs> anchorInputs_;
+    bool anchorsSettled_ = false;
     // Moves on with every change that finalAlpha depends on besides the transform.
     inline static uint64_t alphaGeneration_ = 1;
     mutable engine::Ref<UIRect> parentRect_;
@@ -146,8 +160,8 @@ public:
     void CreatePanel();
     void RemoveFromPanel();
 
-    // Marks the geometry for refilling.
-    void MarkAsChanged() { changed_ = true; }
+    // Marks the geometry for refilling (and tells the panel to look at its widgets again).
+    void MarkAsChanged();
     // Creation order: the draw order of widgets at equal depth.
     uint64_t creationOrder() const { return order_; }
     bool changed() const { return changed_; }
@@ -164,8 +178,10 @@ public:
 
     // Optional hook after every draw of this widget.
     std::function<void(UIWidget&)> onRender;
-    // Called before the panel fills this widget (for widgets that follow other objects).
-    virtual void OnPreFill() {}
+    // Called before the panel fills this widget (for widgets that follow other objects). This
+    // base does nothing and tells the panel so, which then stops calling it unless something
+    // else about the widget changed: an override must not call it.
+    virtual void OnPreFill() { preFillIdle_ = true; }
     // Sets the size to the content's natural pixel size; widgets with such a size override it.
     virtual void MakePixelPerfect() {}
 
@@ -176,18 +192,24 @@ public:
 
 protected:
     void OnAnchor() override;
+    std::array<float, 8> anchorInputs() const override;
+    // Set by widgets whose mainTexture changes only together with MarkAsChanged, so that a
+    // panel need not ask for it while nothing else about the widget changed.
+    bool textureFollowsChanges_ = false;
+    // First, beside the rect's anchors: what every frame's update reads.
+    UIPanel* panel_ = nullptr;
+    uint64_t panelVersion_ = 0;   // transform version when the panel last looked for this widget's panel
     int depth_ = 0;
     Color color_ = Color::White();
     int width_ = 100, height_ = 100;
     Pivot pivot_ = Pivot::Center;
-    UIPanel* panel_ = nullptr;
     bool changed_ = true;
+    bool preFillIdle_ = false;  // OnPreFill is the base one
     float lastAlpha_ = -1;
-    UIGeometry geometry_;
     uint64_t order_;  // creation, for a stable sort at equal depth
-    uint64_t panelVersion_ = 0;   // transform version when the panel last looked for this widget's panel
     uint64_t builtVersion_ = 0;   // transform version the panel's buffers were built with
     std::shared_ptr<engine::Texture> builtTexture_;
+    UIGeometry geometry_;
     friend class UIPanel;
 };
 

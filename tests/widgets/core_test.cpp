@@ -1,5 +1,7 @@
 // Rectangles and widgets: alpha down the tree, anchors, pivots, sizes, refills, panel
 // registration; event delegates.
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +118,110 @@ TEST_F(CoreTest, AnchorsToAnotherWidgetAndToAPlainObject) {
     driver.Frame();
     EXPECT_FLOAT_EQ(inset->GetSides(&p->transform())[2], 295);
 }
+
+// Anchored rects of every kind over a settled layout; each case changes one thing that an
+// anchor update reads. The frames after it must leave nothing for a full recompute to do, and
+// the rect the change concerns must have followed.
+struct AnchorScene {
+    SceneObject* holder;   // plain parent of the box
+    UITexture* box;        // the target of the inset, the tag and the clip panel
+    SceneObject* frame;    // plain parent of the inset
+    UITexture* inset;      // all four sides on the box
+    UITexture* chained;    // all four sides on the inset
+    SceneObject* marker;   // a plain object: the tag's bottom
+    UITexture* tag;        // left on the box's centre, bottom on the marker
+    UITexture* bar;        // across the screen's bottom
+    UIPanel* clip;         // a clipping panel whose region covers the box
+};
+
+struct AnchorChangeCase {
+    const char* name;
+    std::function<void(AnchorScene&)> change;
+    UIRect* (*follower)(AnchorScene&);  // the rect the change concerns
+    bool moves = true;                  // it moves or resizes; else it stays on its target
+};
+
+class CoreAnchorChangeTest : public UiScene, public ::testing::WithParamInterface<AnchorChangeCase> {};
+
+TEST_P(CoreAnchorChangeTest, ASettledLayoutFollowsEachChangeOfWhatItReads) {
+    UIPanel* p = AddPanel("P");
+    AnchorScene s;
+    s.holder = SceneObject::Create("Holder", &p->object());
+    s.box = AddQuad(s.holder, "Box", {100, 0}, 200, 100, Color::White());
+    s.frame = SceneObject::Create("Frame", &p->object());
+    s.inset = AddQuad(s.frame, "Inset", {0, 0}, 10, 10, Color::White());
+    s.inset->SetAnchor(&s.box->object(), 5, 5, -5, -5);
+    s.chained = AddQuad(&p->object(), "Chained", {0, 0}, 10, 10, Color::White());
+    s.chained->SetAnchor(&s.inset->object(), 10, 10, -10, -10);
+    s.marker = SceneObject::Create("Marker", &p->object());
+    s.marker->transform().SetLocalPosition({-50, -60});
+    s.tag = AddQuad(&p->object(), "Tag", {0, 0}, 30, 20, Color::White());
+    s.tag->leftAnchor.Set(&s.box->object(), 0.5f, 4);
+    s.tag->bottomAnchor.Set(s.marker, 0, 0);
+    s.bar = AddQuad(&p->object(), "Bar", {0, 0}, 50, 50, Color::White());
+    s.bar->SetAnchor(rootObject, 0, 0, 0, 0);
+    s.bar->topAnchor.Set(rootObject, 0, 40);
+    s.clip = AddPanel("Clip", &p->object(), 1);
+    s.clip->clipping = Clipping::SoftClip;
+    s.clip->SetAnchor(&s.box->object(), 0, 0, 0, 0);
+    driver.Frames(4);
+
+    const std::vector<UIRect*> rects{s.inset, s.chained, s.tag, s.bar, s.clip};
+    auto sides = [&] {
+        std::vector<std::array<float, 4>> out;
+        for (UIRect* r : rects) out.push_back(r->GetSides(nullptr));
+        return out;
+    };
+    const auto before = sides();
+    const AnchorChangeCase& c = GetParam();
+    c.change(s);
+    driver.Frames(2);
+    const auto after = sides();
+    for (UIRect* r : rects) r->UpdateAnchors();
+    const auto recomputed = sides();
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(after[i][k], recomputed[i][k], 1e-3f) << rects[i]->name() << " side " << k;
+
+    UIRect* follower = c.follower(s);
+    const size_t at = size_t(std::find(rects.begin(), rects.end(), follower) - rects.begin());
+    ASSERT_LT(at, rects.size());
+    if (c.moves)
+        EXPECT_NE(before[at], after[at]) << follower->name() << " did not follow";
+    else
+        EXPECT_EQ(before[at], after[at]) << follower->name() << " left its target";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoreAnchorChangeTest,
+    ::testing::Values(
+        AnchorChangeCase{"TargetMoved", [](AnchorScene& s) { s.box->transform().SetLocalPosition({140, 20}); },
+                         [](AnchorScene& s) -> UIRect* { return s.chained; }},
+        AnchorChangeCase{"TargetsParentMoved", [](AnchorScene& s) { s.holder->transform().SetLocalPosition({-30, 10}); },
+                         [](AnchorScene& s) -> UIRect* { return s.clip; }},
+        AnchorChangeCase{"TargetResized", [](AnchorScene& s) { s.box->SetDimensions(260, 80); },
+                         [](AnchorScene& s) -> UIRect* { return s.inset; }},
+        AnchorChangeCase{"TargetScaled", [](AnchorScene& s) { s.box->transform().SetLocalScale({2, 1, 1}); },
+                         [](AnchorScene& s) -> UIRect* { return s.inset; }},
+        AnchorChangeCase{"TargetDisabled", [](AnchorScene& s) { s.box->SetEnabled(false); },
+                         [](AnchorScene& s) -> UIRect* { return s.inset; }},
+        AnchorChangeCase{"TargetReplaced", [](AnchorScene& s) { s.tag->leftAnchor.target = s.marker; },
+                         [](AnchorScene& s) -> UIRect* { return s.tag; }},
+        AnchorChangeCase{"OffsetChanged", [](AnchorScene& s) { s.inset->leftAnchor.absolute = 30; },
+                         [](AnchorScene& s) -> UIRect* { return s.inset; }},
+        AnchorChangeCase{"RelativeChanged", [](AnchorScene& s) { s.tag->leftAnchor.relative = 0; },
+                         [](AnchorScene& s) -> UIRect* { return s.tag; }},
+        AnchorChangeCase{"OwnParentMoved", [](AnchorScene& s) { s.frame->transform().SetLocalPosition({25, -15}); },
+                         [](AnchorScene& s) -> UIRect* { return s.inset; }, false},
+        AnchorChangeCase{"OwnSizeSetElsewhere", [](AnchorScene& s) { s.tag->SetDimensions(80, 80); },
+                         [](AnchorScene& s) -> UIRect* { return s.tag; }},
+        AnchorChangeCase{"PlainTargetMoved", [](AnchorScene& s) { s.marker->transform().SetLocalPosition({-50, 0}); },
+                         [](AnchorScene& s) -> UIRect* { return s.tag; }},
+        AnchorChangeCase{"ScreenResized", [](AnchorScene&) { engine::Screen::SetResolution(960, 1280); },
+                         [](AnchorScene& s) -> UIRect* { return s.bar; }},
+        AnchorChangeCase{"ClipOffsetMoved", [](AnchorScene& s) { s.clip->clipOffset = {0, 30}; },
+                         [](AnchorScene& s) -> UIRect* { return s.clip; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- pivot, size
 

@@ -1,5 +1,7 @@
 // Panels: draw order, draw calls and render queues, clipping (hard, soft, nested), seen in the
 // pixels of headless captures.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,74 @@ TEST_F(PanelTest, PanelAlphaTintsEverythingItDraws) {
     p->SetAlpha(0);
     EXPECT_NEAR(Pixel(Capture(), At({0, 0})).r, 0, 0.01f);
 }
+
+// ---------------------------------------------------------------- a settled panel
+
+// A panel that drew the same frames for a while passes over widgets that did not change; each
+// case changes one thing about one widget (or what it hangs from) and the next frame shows it.
+struct StillScene {
+    UIPanel* outer;
+    UIPanel* inner;      // under outer
+    SceneObject* holder; // plain, under inner
+    UITexture* target;   // red, centred at (-100, 0), 100 x 100, under holder
+    std::shared_ptr<engine::Texture> grey;
+    std::function<UITexture*(SceneObject*, const std::string&, Vec2, Color)> add;
+};
+
+struct StillCase {
+    const char* name;
+    std::function<void(StillScene&)> change;
+    Vec2 shown;     // from the screen's centre
+    Color colour;   // seen there afterwards
+    Vec2 left;      // the target's old place, black afterwards (or the target itself when it stays)
+    float stillShade = 1;  // of the unchanged green widget beside it
+};
+
+class PanelStillTest : public UiScene, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(PanelStillTest, AChangeAfterStillFramesIsDrawn) {
+    StillScene s;
+    s.outer = AddPanel("Outer");
+    s.inner = AddPanel("Inner", &s.outer->object(), 1);
+    s.holder = SceneObject::Create("Holder", &s.inner->object());
+    s.target = AddQuad(s.holder, "Target", {-100, 0}, 100, 100, kRed);
+    s.grey = engine::Texture::Create(4, 4, Color(0.5f, 0.5f, 0.5f, 1), "grey");
+    s.add = [this](SceneObject* parent, const std::string& name, Vec2 at, Color c) {
+        return AddQuad(parent, name, at, 60, 60, c);
+    };
+    AddQuad(&s.inner->object(), "Still", {150, 0}, 80, 80, kGreen);
+    for (int i = 0; i < 3; ++i) Capture();
+
+    const StillCase& c = GetParam();
+    c.change(s);
+    engine::Image img = Capture();
+    EXPECT_TRUE(IsColour(Pixel(img, At(c.shown)), c.colour)) << "at the changed place";
+    if (c.left != c.shown) EXPECT_TRUE(IsColour(Pixel(img, At(c.left)), Color::Black())) << "at the old place";
+    EXPECT_TRUE(IsColour(Pixel(img, At({150, 0})), Color{0, c.stillShade, 0, 1})) << "the widget that did not change";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelStillTest,
+    ::testing::Values(
+        StillCase{"Moved", [](StillScene& s) { s.target->transform().SetLocalPosition({-100, 200}); }, {-100, 200}, kRed,
+                  {-100, 0}},
+        StillCase{"HolderMoved", [](StillScene& s) { s.holder->transform().SetLocalPosition({0, -200}); }, {-100, -200},
+                  kRed, {-100, 0}},
+        StillCase{"HolderTurned", [](StillScene& s) { s.holder->transform().SetLocalRotation(90); }, {0, -100}, kRed,
+                  {-100, 0}},
+        StillCase{"HolderScaled", [](StillScene& s) { s.holder->transform().SetLocalScale({2, 2, 1}); }, {-240, 0}, kRed,
+                  {-100, 0}},
+        StillCase{"Resized", [](StillScene& s) { s.target->SetDimensions(300, 100); }, {25, 0}, kRed, {25, 0}},
+        StillCase{"Recoloured", [](StillScene& s) { s.target->SetColor({0, 0, 1, 1}); }, {-100, 0}, Color{0, 0, 1, 1},
+                  {-100, 0}},
+        StillCase{"Retextured", [](StillScene& s) { s.target->SetTexture(s.grey); }, {-100, 0}, Color{0.5f, 0, 0, 1},
+                  {-100, 0}},
+        StillCase{"OuterPanelFaded", [](StillScene& s) { s.outer->SetAlpha(0.5f); }, {-100, 0}, Color{0.5f, 0, 0, 1},
+                  {-100, 0}, 0.5f},
+        StillCase{"Disabled", [](StillScene& s) { s.target->SetEnabled(false); }, {-100, 0}, Color::Black(), {-100, 0}},
+        StillCase{"Added", [](StillScene& s) { s.add(s.holder, "New", {-100, 200}, Color{0, 0, 1, 1}); }, {-100, 200},
+                  Color{0, 0, 1, 1}, {-100, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace core_test
