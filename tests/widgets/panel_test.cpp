@@ -241,7 +241,9 @@ TEST_P(PanelStillTest, AChangeAfterStillFramesIsDrawn) {
     c.change(s);
     engine::Image img = Capture();
     EXPECT_TRUE(IsColour(Pixel(img, At(c.shown)), c.colour)) << "at the changed place";
-    if (c.left != c.shown) EXPECT_TRUE(IsColour(Pixel(img, At(c.left)), Color::Black())) << "at the old place";
+    if (c.left != c.shown) {
+        EXPECT_TRUE(IsColour(Pixel(img, At(c.left)), Color::Black())) << "at the old place";
+    }
     EXPECT_TRUE(IsColour(Pixel(img, At({150, 0})), Color{0, c.stillShade, 0, 1})) << "the widget that did not change";
 }
 
