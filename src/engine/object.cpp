@@ -296,13 +296,14 @@ void Component::StopAllTasks() { object_->world_.StopTasksOf(*this); }
 bool Component::IsTaskRunning(TaskId id) const { return object_->world_.IsTaskRunning(id); }
 
 void Component::RegisterMessage(std::string method, std::function<void(const std::string&)> handler) {
-    messages_[std::move(method)] = std::move(handler);
+    if (!messages_) messages_ = std::make_unique<std::unordered_map<std::string, std::function<void(const std::string&)>>>();
+    (*messages_)[std::move(method)] = std::move(handler);
 }
 
 // ---------------------------------------------------------------- SceneObject
 
 SceneObject::SceneObject(std::string name, World& world)
-    : world_(world), name_(std::move(name)), transform_(*this) {}
+    : transform_(*this), world_(world), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -398,7 +399,8 @@ bool SendMessage(std::string_view objectName, std::string_view method, const std
     for (auto& r : receivers) {
         Component* c = r.get();
         if (!c || c->isDestroying()) continue;
-        auto& handlers = c->messages_;
+        if (!c->messages_) continue;
+        auto& handlers = *c->messages_;
         if (auto it = handlers.find(key); it != handlers.end()) {
             auto handler = it->second;
             handler(text);

@@ -103,16 +103,18 @@ private:
     Affine InverseParentApply() const;
     void MarkDirty();
 
+    // What a frame reads most (the local pose, its version) comes first, near the object's
+    // own flags: fewer cache lines per object touched.
     SceneObject& owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable uint64_t version_ = 1;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
-    mutable Affine world_;
     mutable bool dirty_ = true;
-    mutable uint64_t version_ = 1;
     TransformFollower* follower_ = nullptr;
+    mutable Affine world_;
+    std::vector<Transform*> children_;
 };
 
 // Engine layers by name; 0..31, the usual built-in names first.
@@ -191,7 +193,8 @@ private:
     uint8_t parked_ = 0;         // bit per frame phase (Update, FixedUpdate, LateUpdate) it left while inactive
     bool returning_ = false;     // waiting to go back into those phase lists
     uint64_t order_ = 0;         // creation order
-    std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
+    // Rare (plug-in answers), so kept apart: the fields a frame reads stay on the first line.
+    std::unique_ptr<std::unordered_map<std::string, std::function<void(const std::string&)>>> messages_;
 };
 
 class SceneObject : public Object {
@@ -290,15 +293,16 @@ private:
     // Visits this object and its descendants depth-first until fn returns false.
     bool VisitTree(bool includeInactive, const std::function<bool(const SceneObject&)>& fn) const;
 
-    World& world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // The flags and the transform first, as a frame reads them; the names after.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool survives_ = false;
-    uint64_t order_ = 0;
     Transform transform_;
+    World& world_;
+    uint64_t order_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     // GetComponent answers by type (null: none); cleared when a component comes or goes.
     mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
