@@ -278,7 +278,15 @@ TEST_F(ObjectTest, ActiveInHierarchyFollowsAncestorsAndReparenting) {
     auto* c = SceneObject::Create("c", b);
     auto* off = SceneObject::Create("off");
     off->SetActive(false);
-    auto states = [&] { return std::vector<bool>{a->activeInHierarchy(), b->activeInHierarchy(), c->activeInHierarchy()}; };
+    // Components keep their own active-and-enabled state: it must follow every change too.
+    std::vector<Component*> parts{a->AddComponent<Recorder>("a"), b->AddComponent<Recorder>("b"),
+                                  c->AddComponent<Recorder>("c"), c->AddComponent<Recorder>("c2")};
+    parts[3]->SetEnabled(false);
+    auto states = [&] {
+        for (Component* p : parts)
+            EXPECT_EQ(p->isActiveAndEnabled(), p->enabled() && p->object().activeInHierarchy()) << p->name();
+        return std::vector<bool>{a->activeInHierarchy(), b->activeInHierarchy(), c->activeInHierarchy()};
+    };
 
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
     a->SetActive(false);
@@ -290,11 +298,17 @@ TEST_F(ObjectTest, ActiveInHierarchyFollowsAncestorsAndReparenting) {
     EXPECT_TRUE(c->activeInHierarchy()) << "moved out from under the inactive b";
     c->transform().SetParent(&off->transform());
     EXPECT_FALSE(c->activeInHierarchy());
+    parts.push_back(c->AddComponent<Recorder>("c3"));  // added under an inactive parent
+    parts[3]->SetEnabled(true);
+    states();
     off->SetActive(true);
     EXPECT_TRUE(c->activeInHierarchy());
+    states();
+    parts[2]->SetEnabled(false);
     c->transform().SetParent(nullptr);
     off->SetActive(false);
     EXPECT_TRUE(c->activeInHierarchy()) << "a root again";
+    states();
 }
 
 // Counts its Update calls; the base versions of the other phases are left alone.
