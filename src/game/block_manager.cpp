@@ -141,7 +141,10 @@ void Block::CollapseSelf(int power) {
     holder->glood -= power;
     Vec3 s = transform().localScale();
     transform().SetLocalScale(s.x >= 1 ? Vec3{1 + bloomScale, 1 + bloomScale, 1} : Vec3{1, 1, 1});
-    if (whiteBail) whiteBail->color = {1, 1, 1, 0.2f};
+    if (whiteBail) {
+        whiteBail->color = {1, 1, 1, 0.2f};
+        flashing_ = true;
+    }
     if (soundTimer <= 0 && m) {
         soundTimer = g_CollapseSoundTimeTerm;
         int stage = std::max(1, int(m->stage));
@@ -150,6 +153,7 @@ void Block::CollapseSelf(int power) {
     }
     if (holder->glood <= 0) {
         if (whiteBail) whiteBail->color = {1, 1, 1, 0};
+        flashing_ = false;
         holder->BlockBoom();
     }
 }
@@ -175,8 +179,10 @@ void Block::Update() {
         s.y = std::max(1.f, s.y - grow);
         t.SetLocalScale({s.x, s.y, 1});
     }
-    if (SpriteRenderer* flash = whiteBail.get(); flash && flash->color.a > 0)
+    if (SpriteRenderer* flash = flashing_ ? whiteBail.get() : nullptr) {
         flash->color.a = std::max(0.f, flash->color.a - 5 * real);
+        flashing_ = flash->color.a > 0;
+    }
     const float dt = Time::deltaTime();
     soundTimer = std::max(0.f, soundTimer - dt);
     BlockManager* m = Manager();

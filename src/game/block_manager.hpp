@@ -71,17 +71,18 @@ private:
 
 class Block : public engine::Component {
 public:
-    int id = 0, mapX = 0, mapY = 0;
-    engine::Ref<engine::SpriteRenderer> whiteBail;
-    engine::Ref<engine::SpriteRenderer> ownSprite;
-    engine::Ref<engine::SpriteRenderer> ownShadow;
-    engine::Ref<BlockHolder> holder;
+    // What every frame's Update reads comes first, on as few cache lines as it takes.
+    float bloomScale = 0.2f;
     float soundTimer = 0;
     int spriteType = 0;
     float spriteBright = 1;
+    engine::Ref<BlockHolder> holder;
+    engine::Ref<engine::SpriteRenderer> whiteBail;
+    engine::Ref<engine::SpriteRenderer> ownSprite;
+    int id = 0, mapX = 0, mapY = 0;
+    engine::Ref<engine::SpriteRenderer> ownShadow;
     int soundType = 1;
     engine::Color whiteMagino{0.9f, 0.9f, 0.9f, 1};
-    float bloomScale = 0.2f;
 
     virtual void SetGloodColor(int colorType);
     virtual void Init(BlockHolder* holder);
@@ -100,6 +101,8 @@ private:
     // max(1, stage) as a float, as of the stage write numbered stageVersion_.
     float stageDivisor_ = 1;
     uint64_t stageVersion_ = ~uint64_t(0);
+    // The flash is fading: only a block lights its flash, so one that is not lit needs no look.
+    bool flashing_ = false;
 };
 
 class TriBlock : public Block {

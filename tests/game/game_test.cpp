@@ -296,6 +296,27 @@ TEST_F(GameTest, ABlocksBrightnessFollowsEveryChangeOfTheStage) {
     }
 }
 
+// A hit lights the block's flash, which fades out over the next frames; each hit lights it again.
+TEST_F(GameTest, AHitFlashesTheBlockAndTheFlashFades) {
+    Start();
+    BlockManager& m = blocks();
+    for (auto* b : m.ActiveBlocks()) b->object().SetActive(false);
+    m.CreateNewBlock(0, 2, 3, 50, false);
+    Block* block = m.ActiveBlocks().at(0)->coffee.get();
+    ASSERT_TRUE(block->whiteBail);
+    auto flash = [&] { return block->whiteBail->color.a; };
+    EXPECT_EQ(flash(), 0.f);
+    for (int hit = 0; hit < 2; ++hit) {
+        block->CollapseSelf(1);
+        EXPECT_FLOAT_EQ(flash(), 0.2f) << "hit " << hit;
+        driver->Frame();
+        EXPECT_LT(flash(), 0.2f) << "hit " << hit;
+        EXPECT_GT(flash(), 0.f) << "hit " << hit;
+        driver->Frames(30);
+        EXPECT_EQ(flash(), 0.f) << "hit " << hit;
+    }
+}
+
 TEST_F(GameTest, RecordRoundTripKeepsEveryCellKind) {
     const std::string dir = testing_support::MakeTempDir();
     std::string saved;
