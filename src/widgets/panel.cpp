@@ -193,11 +193,6 @@ std::array<Vec3, 4> UIPanel::localCorners() const {
     return c;
 }
 
-std::array<float, 8> UIPanel::anchorInputs() const {
-    return {float(int(clipping)), baseClipRegion.x, baseClipRegion.y, baseClipRegion.width, baseClipRegion.height,
-            clipOffset.x,         clipOffset.y};
-}
-
 void UIPanel::OnAnchor() {
     if (clipping == Clipping::None) return;
     // The clip region follows the anchors, in the panel's own space.

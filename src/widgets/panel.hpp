@@ -74,7 +74,6 @@ public:
 
 protected:
     void OnAnchor() override;
-    std::array<float, 8> anchorInputs() const override;
 
 private:
     friend class UIPanelDrawer;

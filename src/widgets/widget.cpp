@@ -71,57 +71,7 @@ Vec2 PivotOffset(Pivot pivot) {
 
 // ---------------------------------------------------------------- UIRect
 
-// Everything an anchor update reads: the rect's transform (its version moves with the parent's
-// too) and own values, each anchor's settings, and per target its transform, the rect that
-// stands for it with that rect's corners, and the UI root's size on it.
-struct UIRect::AnchorInputs {
-    struct Side {
-        const engine::SceneObject* target = nullptr;
-        float relative = 0;
-        int absolute = 0;
-        uint64_t version = 0;
-        const UIRect* rect = nullptr;
-        std::array<Vec3, 4> corners{};
-        const UIRoot* root = nullptr;
-        Vec2 rootSize{};
-        bool operator==(const Side&) const = default;
-    };
-    uint64_t version = 0;
-    std::array<float, 8> own{};
-    std::array<Side, 4> sides{};
-    bool operator==(const AnchorInputs&) const = default;
-};
-
-UIRect::UIRect() = default;
-UIRect::~UIRect() = default;
-
 void UIRect::AlphaChanged() { ++alphaGeneration_; }
-
-UIRect::AnchorInputs UIRect::ReadAnchorInputs() const {
-    AnchorInputs in;
-    in.version = transform().version();
-    in.own = anchorInputs();
-    const AnchorPoint* points[4] = {&leftAnchor, &rightAnchor, &bottomAnchor, &topAnchor};
-    for (size_t i = 0; i < 4; ++i) {
-        engine::SceneObject* o = points[i]->target.get();
-        if (!o) continue;
-        AnchorInputs::Side& s = in.sides[i];
-        // Sides mostly share one target: what it offers is read once.
-        if (i > 0 && in.sides[i - 1].target == o) {
-            s = in.sides[i - 1];
-        } else {
-            s.target = o;
-            s.version = o->transform().version();
-            s.rect = RectOf(*o);
-            if (s.rect) s.corners = s.rect->localCorners();
-            s.root = o->GetComponent<UIRoot>();
-            if (s.root) s.rootSize = s.root->activeSize();
-        }
-        s.relative = points[i]->relative;
-        s.absolute = points[i]->absolute;
-    }
-    return in;
-}
 
 UIRect* UIRect::parentRect() const {
     uint64_t version = transform().version();
@@ -181,19 +131,7 @@ void UIRect::Start() {
 }
 
 void UIRect::Update() {
-    if (updateAnchors != AnchorUpdate::OnUpdate) return;
-    if (!isAnchored()) {
-        anchorsDone_ = true;
-        return;
-    }
-    // An update that left everything it reads as it was would, on the same inputs, do nothing
-    // again: it is skipped until one of them changes.
-    AnchorInputs before = ReadAnchorInputs();
-    if (anchorsSettled_ && anchorInputs_ && *anchorInputs_ == before) return;
-    UpdateAnchors();
-    if (!anchorInputs_) anchorInputs_ = std::make_unique<AnchorInputs>();
-    *anchorInputs_ = ReadAnchorInputs();
-    anchorsSettled_ = *anchorInputs_ == before;
+    if (updateAnchors == AnchorUpdate::OnUpdate) UpdateAnchors();
 }
 
 void UIRect::OnEnable() {
@@ -218,10 +156,6 @@ UIWidget::~UIWidget() {
 void UIWidget::MarkAsChanged() {
     changed_ = true;
     if (panel_) panel_->widgetChanged_ = true;
-}
-
-std::array<float, 8> UIWidget::anchorInputs() const {
-    return {float(width_), float(height_), float(int(pivot_))};
 }
 
 void UIWidget::SetDepth(int depth) {

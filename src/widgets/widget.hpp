@@ -61,8 +61,6 @@ struct AnchorPoint {
 class UIRect : public engine::Component {
 public:
     enum class AnchorUpdate { OnEnable, OnUpdate, OnStart };
-    UIRect();
-    ~UIRect() override;
 
     AnchorPoint leftAnchor, rightAnchor, bottomAnchor, topAnchor;
     AnchorUpdate updateAnchors = AnchorUpdate::OnUpdate;
@@ -99,11 +97,7 @@ protected:
         if (alphaKey_ == alphaGeneration_ && alphaVersion_ == version) return finalAlpha_;
         return ComputeFinalAlpha(version);
     }
-    // Places the rect by its anchors. What an override reads of the rect itself besides its
-    // transform must be in anchorInputs(), or the per-frame update may skip a change of it.
     virtual void OnAnchor() {}
-    // The rect's own values that OnAnchor reads or writes (size, pivot, clip region).
-    virtual std::array<float, 8> anchorInputs() const { return {}; }
     // Something that finalAlpha depends on changed (alpha, the tree of rects).
     static void AlphaChanged();
     // Moves on with every such change: what a panel compares to see that no final alpha moved.
@@ -111,13 +105,7 @@ protected:
     bool anchorsDone_ = false;
 
 private:
-    struct AnchorInputs;
-    AnchorInputs ReadAnchorInputs() const;
     float ComputeFinalAlpha(uint64_t version) const;
-    // What the last per-frame anchor update read, and whether that update changed none of it
-    // (so the same inputs would change nothing again); kept only by anchored rects.
-    std::unique_ptr<AnchorInputs> anchorInputs_;
-    bool anchorsSettled_ = false;
     // Moves on with every change that finalAlpha depends on besides the transform.
     inline static uint64_t alphaGeneration_ = 1;
     mutable engine::Ref<UIRect> parentRect_;
@@ -192,7 +180,6 @@ public:
 
 protected:
     void OnAnchor() override;
-    std::array<float, 8> anchorInputs() const override;
     // Set by widgets whose mainTexture changes only together with MarkAsChanged, so that a
     // panel need not ask for it while nothing else about the widget changed.
     bool textureFollowsChanges_ = false;
